@@ -1,0 +1,154 @@
+#include "platform/dos.h"
+
+#include <cstdlib>
+
+#include "platform/dos_path.h"
+#include "platform/machine.h"
+
+namespace dos {
+
+namespace {
+
+using platform::TheMachine;
+
+platform::Backend& Host() { return TheMachine().backend; }
+
+bool IsWordSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
+
+// The n-th word (1-based) of the command tail, empty when there are fewer.
+std::string_view Word(std::string_view tail, int n) {
+    int index = 0;
+    std::size_t i = 0;
+    while (i < tail.size()) {
+        while (i < tail.size() && IsWordSeparator(tail[i])) ++i;
+        if (i == tail.size()) break;
+        std::size_t start = i;
+        while (i < tail.size() && !IsWordSeparator(tail[i])) ++i;
+        if (++index == n) return tail.substr(start, i - start);
+    }
+    return {};
+}
+
+}  // namespace
+
+int ParamCount() {
+    std::string_view tail = Host().process->CommandTail();
+    int count = 0;
+    while (!Word(tail, count + 1).empty()) ++count;
+    return count;
+}
+
+CountedText<127> ParamStr(int n) {
+    if (n < 1) return {};
+    return CountedText<127>(Word(Host().process->CommandTail(), n));
+}
+
+void Halt(std::uint8_t exitCode) {
+    Host().process->Terminate(exitCode, TheMachine().pc);
+    std::abort();  // a host's Terminate does not return
+}
+
+void WriteStandardOutput(std::string_view text) { Host().process->WriteStandardOutput(text); }
+
+void GetDir(std::uint8_t drive, DosPath& dir) {
+    if (Host().files->GetCurrentDir(drive, dir) != 0) dir.Clear();
+}
+
+void ChDir(std::string_view path) {
+    if (path.empty()) {
+        TheMachine().dos.ioResult = 0;
+        return;
+    }
+    TheMachine().dos.ioResult = Host().files->ChangeDir(path);
+}
+
+std::uint16_t IoResult() {
+    std::uint16_t result = TheMachine().dos.ioResult;
+    TheMachine().dos.ioResult = 0;
+    return result;
+}
+
+std::uint16_t DosError() { return TheMachine().dos.dosError; }
+
+void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) {
+    TheMachine().dos.dosError = Host().files->FindFirst(mask, attributes, rec);
+}
+
+void FindNext(SearchRec& rec) { TheMachine().dos.dosError = Host().files->FindNext(rec); }
+
+void FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name, CountedText<4>& ext) {
+    platform::SplitPath(path, dir, name, ext);
+}
+
+DosPath FExpand(std::string_view name) { return Host().files->ExpandPath(name); }
+
+CountedText<255> GetEnv(std::string_view name) { return Host().process->GetEnvironment(name); }
+
+CountedText<79> FSearch(std::string_view name, std::string_view list) {
+    if (name.empty()) return {};
+    if (Host().files->FileExists(name)) return CountedText<79>(name);
+    std::size_t i = 0;
+    while (i <= list.size()) {
+        std::size_t end = list.find(';', i);
+        if (end == std::string_view::npos) end = list.size();
+        std::string_view dir = list.substr(i, end - i);
+        i = end + 1;
+        if (dir.empty()) continue;
+        CountedText<79> candidate(dir);
+        if (!platform::IsPathSeparator(static_cast<char>(candidate.Last())) &&
+            candidate.Last() != ':')
+            candidate.Append("\\");
+        candidate.Append(name);
+        if (Host().files->FileExists(candidate.View())) return candidate;
+    }
+    return {};
+}
+
+void SwapVectors() {
+    bool& swappedOut = TheMachine().dos.vectorsSwapped;
+    swappedOut = !swappedOut;
+    if (swappedOut)
+        Host().processes->HandOverTerminal();
+    else
+        Host().processes->TakeBackTerminal();
+}
+
+void Exec(std::string_view path, std::string_view commandTail) {
+    constexpr std::size_t kMaxPath = 79;
+    constexpr std::size_t kMaxTail = 126;
+    TheMachine().dos.dosError =
+        Host().processes->Execute(path.substr(0, kMaxPath), commandTail.substr(0, kMaxTail));
+}
+
+std::uint16_t DosExitCode() { return Host().processes->TakeChildExitCode(); }
+
+void GetDate(std::uint16_t& year, std::uint8_t& month, std::uint8_t& day, std::uint8_t& dayOfWeek) {
+    DosDateTime now = Host().clock->Now();
+    year = now.year;
+    month = now.month;
+    day = now.day;
+    dayOfWeek = now.dayOfWeek;
+}
+
+void GetTime(std::uint8_t& hour, std::uint8_t& minute, std::uint8_t& second,
+             std::uint8_t& hundredths) {
+    DosDateTime now = Host().clock->Now();
+    hour = now.hour;
+    minute = now.minute;
+    second = now.second;
+    hundredths = now.hundredths;
+}
+
+std::uint16_t EquipmentList() { return TheMachine().pc.EquipmentList(); }
+
+bool IsDriveRemote(std::uint8_t drive, std::uint16_t& attributes) {
+    return Host().files->DriveDeviceAttributes(drive, attributes);
+}
+
+bool CdRomInstallationCheck(std::uint16_t& count, std::uint16_t& first) {
+    count = 0;
+    Host().files->CdRomDrives(count, first);
+    return true;
+}
+
+}  // namespace dos

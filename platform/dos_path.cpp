@@ -1,0 +1,114 @@
+#include "platform/dos_path.h"
+
+#include <array>
+
+namespace platform {
+
+void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
+               CountedText<4>& ext) {
+    std::size_t dirEnd = 0;
+    for (std::size_t i = 0; i < path.size(); ++i)
+        if (IsPathSeparator(path[i]) || path[i] == ':') dirEnd = i + 1;
+    dir.Assign(path.substr(0, dirEnd));
+    std::string_view rest = path.substr(dirEnd);
+    std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos) dot = rest.size();
+    name.Assign(rest.substr(0, dot));
+    ext.Assign(rest.substr(dot));
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+
+bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& full) {
+    // Working buffer longer than a DOS path, so that ".." can shorten what would not fit.
+    std::array<char, 512> out{};
+    std::size_t length = 0;
+    auto append = [&](char c) {
+        if (length < out.size()) out[length++] = c;
+    };
+    char drive = currentDir.empty() ? 'C' : UpperAscii(currentDir[0]);
+    std::string_view base = currentDir.size() > 2 ? currentDir.substr(2) : std::string_view("\\");
+    if (name.size() >= 2 && name[1] == ':') {
+        char named = UpperAscii(name[0]);
+        if (named != drive) base = "\\";
+        drive = named;
+        name = name.substr(2);
+    }
+    append(drive);
+    append(':');
+    auto addComponents = [&](std::string_view text) {
+        std::size_t i = 0;
+        while (i < text.size()) {
+            while (i < text.size() && IsPathSeparator(text[i])) ++i;
+            std::size_t start = i;
+            while (i < text.size() && !IsPathSeparator(text[i])) ++i;
+            std::string_view part = text.substr(start, i - start);
+            if (part.empty() || part == ".") continue;
+            if (part == "..") {
+                while (length > 2 && out[length - 1] != '\\') --length;
+                if (length > 2) --length;
+                continue;
+            }
+            append('\\');
+            for (char c : part) append(UpperAscii(c));
+        }
+    };
+    if (name.empty() || !IsPathSeparator(name[0])) addComponents(base);
+    addComponents(name);
+    if (length == 2) append('\\');
+    if (length > DosPath::Capacity() || length >= out.size()) return false;
+    full.Assign(std::string_view(out.data(), length));
+    return true;
+}
+
+namespace {
+
+// The 11 characters of a name or mask in its two blank-padded fields.
+std::array<char, 11> Fields(std::string_view text, bool expandStars) {
+    std::array<char, 11> fields;
+    fields.fill(' ');
+    std::size_t dot = text.find('.');
+    std::string_view base = text.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
+        for (std::size_t i = 0; i < width && i < part.size(); ++i) {
+            if (expandStars && part[i] == '*') {
+                for (std::size_t k = i; k < width; ++k) fields[at + k] = '?';
+                return;
+            }
+            fields[at + i] = UpperAscii(part[i]);
+        }
+    };
+    fill(base, 0, 8);
+    fill(ext, 8, 3);
+    return fields;
+}
+
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+    if (name == "." || name == "..") {
+        // DOS compares the dot entries as they are: "*.*" and "*" find them, "FOR*.*" does not.
+        std::array<char, 11> m = Fields(mask, true);
+        std::array<char, 11> n{};
+        n.fill(' ');
+        n[0] = '.';
+        if (name.size() == 2) n[1] = '.';
+        for (std::size_t i = 0; i < 11; ++i)
+            if (m[i] != '?' && m[i] != n[i]) return false;
+        return true;
+    }
+    std::array<char, 11> n = Fields(name, false);
+    std::array<char, 11> m = Fields(mask, true);
+    for (std::size_t i = 0; i < 11; ++i)
+        if (m[i] != '?' && m[i] != n[i]) return false;
+    return true;
+}
+
+bool MatchesAttributes(std::uint8_t entryAttributes, std::uint8_t searchAttributes) {
+    constexpr std::uint8_t kSelective = attr::kHidden | attr::kSystem | attr::kDirectory;
+    if (entryAttributes & attr::kVolumeLabel) return (searchAttributes & attr::kVolumeLabel) != 0;
+    return (entryAttributes & kSelective & ~searchAttributes) == 0;
+}
+
+}  // namespace platform

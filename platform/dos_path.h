@@ -1,0 +1,36 @@
+// DOS path and name rules that every host shares: the path split, the textual resolution of
+// "." and "..", and the matching of names against wildcard masks and search attributes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/dos_types.h"
+
+namespace platform {
+
+inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Directory up to its last separator or colon, name up to the next dot, the rest with the dot
+// as the extension; each part cut to its capacity.
+void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
+               CountedText<4>& ext);
+
+// A name resolved against a current directory ("C:\DOS") into a full upper-case path: a drive
+// of its own, a rooted or relative path, "." and ".." textually, "/" as a separator. Returns
+// false when the result would not fit the 67 characters of a DOS path.
+bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& full);
+
+// Upper case as DOS compares names: a-z only.
+char UpperAscii(char c);
+
+// Whether an 8.3 name matches a mask: "*" fills its field with "?", and "?" also matches the
+// blank padding, so "*.*" matches names without a dot.
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+// Whether an entry with these attributes is reported by a search for the given attributes:
+// read-only and archive never hide an entry; hidden, system and directory entries need their
+// bits in the search.
+bool MatchesAttributes(std::uint8_t entryAttributes, std::uint8_t searchAttributes);
+
+}  // namespace platform

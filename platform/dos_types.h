@@ -1,0 +1,55 @@
+// Records that the DOS services fill.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/counted_text.h"
+#include "platform/pc.h"
+
+namespace platform {
+
+using DosPath = CountedText<67>;
+using DosName = CountedText<12>;
+using DosPathList = CountedText<255>;
+
+namespace attr {
+inline constexpr std::uint8_t kReadOnly = 0x01;
+inline constexpr std::uint8_t kHidden = 0x02;
+inline constexpr std::uint8_t kSystem = 0x04;
+inline constexpr std::uint8_t kVolumeLabel = 0x08;
+inline constexpr std::uint8_t kDirectory = 0x10;
+inline constexpr std::uint8_t kArchive = 0x20;
+}  // namespace attr
+
+namespace dos_error {
+inline constexpr std::uint16_t kFileNotFound = 2;
+inline constexpr std::uint16_t kPathNotFound = 3;
+inline constexpr std::uint16_t kAccessDenied = 5;
+inline constexpr std::uint16_t kNotEnoughMemory = 8;
+inline constexpr std::uint16_t kBadFormat = 11;
+inline constexpr std::uint16_t kInvalidDrive = 15;
+inline constexpr std::uint16_t kNoMoreFiles = 18;
+inline constexpr std::uint16_t kDriveNotReady = 152;
+}  // namespace dos_error
+
+// The find-first / find-next record. `attr` and `name` are what the program reads; `handle` and
+// `position` belong to the host that fills it.
+struct SearchRec {
+    std::uint8_t attr = 0;
+    DosName name;
+    std::uint32_t handle = 0;
+    std::uint32_t position = 0;
+};
+
+struct DosDateTime {
+    std::uint16_t year = 1980;
+    std::uint8_t month = 1;
+    std::uint8_t day = 1;
+    std::uint8_t dayOfWeek = 2;
+    std::uint8_t hour = 0;
+    std::uint8_t minute = 0;
+    std::uint8_t second = 0;
+    std::uint8_t hundredths = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#include "platform/host/host_backend.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/host/locale_text.h"
+
+namespace platform::host {
+
+HostBackend::HostBackend(int argc, char** argv) {
+    // The DOS command tail: the arguments joined by blanks, as a DOS shell passes them.
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) tail += ' ';
+        tail += argv[i];
+    }
+    commandTail_ = LocaleToCp437(tail);
+}
+
+Backend HostBackend::Services() {
+    Backend backend;
+    backend.config = terminal_.Probe();
+    backend.config.equipmentWord = files_.EquipmentWord();
+    backend.mouseDriver = terminal_.HasMouse();
+    backend.display = &terminal_;
+    backend.input = &terminal_;
+    backend.files = &files_;
+    backend.processes = &processes_;
+    backend.process = this;
+    backend.clock = this;
+    return backend;
+}
+
+std::string_view HostBackend::CommandTail() { return commandTail_; }
+
+DosPathList HostBackend::GetEnvironment(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    return value ? DosPathList(LocaleToCp437(value)) : DosPathList();
+}
+
+void HostBackend::WriteStandardOutput(std::string_view cp437) {
+    // DOS ends lines with CR LF; a POSIX stream with LF alone.
+    std::string text;
+    for (std::size_t i = 0; i < cp437.size(); ++i)
+        if (!(cp437[i] == '\r' && i + 1 < cp437.size() && cp437[i + 1] == '\n')) text += cp437[i];
+    std::string out = Cp437ToLocale(text);
+    std::size_t done = 0;
+    while (done < out.size()) {
+        ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void HostBackend::Terminate(std::uint8_t exitCode, const Pc&) {
+    terminal_.Restore();
+    std::exit(exitCode);
+}
+
+DosDateTime HostBackend::Now() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    tm local{};
+    localtime_r(&ts.tv_sec, &local);
+    DosDateTime now;
+    now.year = static_cast<std::uint16_t>(local.tm_year + 1900);
+    now.month = static_cast<std::uint8_t>(local.tm_mon + 1);
+    now.day = static_cast<std::uint8_t>(local.tm_mday);
+    now.dayOfWeek = static_cast<std::uint8_t>(local.tm_wday);
+    now.hour = static_cast<std::uint8_t>(local.tm_hour);
+    now.minute = static_cast<std::uint8_t>(local.tm_min);
+    now.second = static_cast<std::uint8_t>(local.tm_sec);
+    now.hundredths = static_cast<std::uint8_t>(ts.tv_nsec / 10'000'000);
+    return now;
+}
+
+}  // namespace platform::host

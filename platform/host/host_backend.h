@@ -1,0 +1,33 @@
+// The real host: the controlling terminal, the host's files as DOS drives, child programs,
+// the clock, and the program's own process with its command line and end.
+#pragma once
+
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/host/host_files.h"
+#include "platform/host/host_processes.h"
+#include "platform/host/terminal.h"
+
+namespace platform::host {
+
+class HostBackend : public ProcessControl, public SystemClock {
+public:
+    HostBackend(int argc, char** argv);
+
+    Backend Services();
+
+    std::string_view CommandTail() override;
+    DosPathList GetEnvironment(std::string_view name) override;
+    void WriteStandardOutput(std::string_view cp437) override;
+    [[noreturn]] void Terminate(std::uint8_t exitCode, const Pc& pc) override;
+    DosDateTime Now() override;
+
+private:
+    std::string commandTail_;
+    Terminal terminal_;
+    HostFiles files_;
+    HostProcesses processes_{terminal_};
+};
+
+}  // namespace platform::host

@@ -1,0 +1,210 @@
+#include "platform/text_screen.h"
+
+#include "platform/machine.h"
+
+namespace crt {
+
+namespace {
+
+using platform::TheMachine;
+
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::uint8_t kLineFeed = 10;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint16_t kCtrlBreakKey = 0x0000;
+
+platform::TextScreenState& State() { return TheMachine().screen; }
+platform::Pc& Pc() { return TheMachine().pc; }
+
+// Moves the cursor to the next row of the window, scrolling it at the bottom.
+void NewLine() {
+    auto& s = State();
+    int row = Pc().CursorRow();
+    if (row >= s.windowBottom) {
+        Pc().ScrollUp(1, s.textAttr, s.windowTop, s.windowLeft, s.windowBottom, s.windowRight);
+    } else {
+        ++row;
+    }
+    Pc().SetCursorPosition(row, Pc().CursorColumn());
+}
+
+void PutChar(std::uint8_t ch) {
+    auto& s = State();
+    auto& pc = Pc();
+    switch (ch) {
+        case kCarriageReturn:
+            pc.SetCursorPosition(pc.CursorRow(), s.windowLeft);
+            return;
+        case kLineFeed:
+            NewLine();
+            return;
+        case kBackspace:
+            if (pc.CursorColumn() > s.windowLeft)
+                pc.SetCursorPosition(pc.CursorRow(), pc.CursorColumn() - 1);
+            return;
+        case kBell:
+            ++TheMachine().bellCount;
+            return;
+        default:
+            break;
+    }
+    pc.PutCell(pc.CursorColumn() + 1, pc.CursorRow() + 1, ch, s.textAttr);
+    if (pc.CursorColumn() >= s.windowRight) {
+        pc.SetCursorPosition(pc.CursorRow(), s.windowLeft);
+        NewLine();
+    } else {
+        pc.SetCursorPosition(pc.CursorRow(), pc.CursorColumn() + 1);
+    }
+}
+
+// Ctrl-Break while checking is on ends the program, as the run time's break handler does.
+void CheckForBreak() {
+    auto& pc = Pc();
+    if (State().checkBreak && pc.KeyAvailable() &&
+        pc.ReadWord(pc.ReadWord(platform::bda::kKeyboardHead)) == kCtrlBreakKey) {
+        pc.TakeKey();
+        Write("^C\r\n");
+        TheMachine().backend.process->Terminate(255, pc);
+    }
+}
+
+}  // namespace
+
+void StartUp() {
+    auto& s = State();
+    std::uint16_t mode = Pc().VideoMode();
+    if (mode > 3 && mode != 7) {
+        mode = kModeColour80;
+        Pc().SetVideoMode(static_cast<std::uint8_t>(mode));
+    }
+    s.lastMode = mode;
+    s.windowLeft = 0;
+    s.windowTop = 0;
+    s.windowRight = platform::kColumns - 1;
+    s.windowBottom = platform::kRows - 1;
+    s.textAttr = s.normAttr;
+}
+
+void TextMode(std::uint16_t mode) {
+    auto& s = State();
+    Pc().SetVideoMode(static_cast<std::uint8_t>(mode & 0xFF));
+    s.lastMode = mode;
+    s.windowLeft = 0;
+    s.windowTop = 0;
+    s.windowRight = platform::kColumns - 1;
+    s.windowBottom = platform::kRows - 1;
+    s.textAttr = s.normAttr;
+}
+
+std::uint16_t LastMode() { return State().lastMode; }
+
+void Window(int left, int top, int right, int bottom) {
+    if (left < 1 || left > right || right > platform::kColumns || top < 1 || top > bottom ||
+        bottom > platform::kRows)
+        return;
+    auto& s = State();
+    s.windowLeft = static_cast<std::uint8_t>(left - 1);
+    s.windowTop = static_cast<std::uint8_t>(top - 1);
+    s.windowRight = static_cast<std::uint8_t>(right - 1);
+    s.windowBottom = static_cast<std::uint8_t>(bottom - 1);
+    GotoXY(1, 1);
+}
+
+WindowCorners GetWindow() {
+    auto& s = State();
+    return {static_cast<std::uint8_t>(s.windowLeft + 1), static_cast<std::uint8_t>(s.windowTop + 1),
+            static_cast<std::uint8_t>(s.windowRight + 1),
+            static_cast<std::uint8_t>(s.windowBottom + 1)};
+}
+
+void SetWindow(WindowCorners corners) {
+    auto& s = State();
+    s.windowLeft = static_cast<std::uint8_t>(corners.left - 1);
+    s.windowTop = static_cast<std::uint8_t>(corners.top - 1);
+    s.windowRight = static_cast<std::uint8_t>(corners.right - 1);
+    s.windowBottom = static_cast<std::uint8_t>(corners.bottom - 1);
+}
+
+void GotoXY(int x, int y) {
+    auto& s = State();
+    int column = s.windowLeft + x - 1;
+    int row = s.windowTop + y - 1;
+    if (x < 1 || y < 1 || column > s.windowRight || row > s.windowBottom) return;
+    Pc().SetCursorPosition(row, column);
+}
+
+int WhereX() { return Pc().CursorColumn() - State().windowLeft + 1; }
+int WhereY() { return Pc().CursorRow() - State().windowTop + 1; }
+
+void ClrScr() {
+    auto& s = State();
+    Pc().ScrollUp(0, s.textAttr, s.windowTop, s.windowLeft, s.windowBottom, s.windowRight);
+    Pc().SetCursorPosition(s.windowTop, s.windowLeft);
+}
+
+void ClrEol() {
+    auto& s = State();
+    int row = Pc().CursorRow();
+    for (int column = Pc().CursorColumn(); column <= s.windowRight; ++column)
+        Pc().PutCell(column + 1, row + 1, ' ', s.textAttr);
+}
+
+std::uint8_t TextAttr() { return State().textAttr; }
+void SetTextAttr(std::uint8_t attr) { State().textAttr = attr; }
+
+void TextColor(std::uint8_t colour) {
+    auto& s = State();
+    std::uint8_t blink = colour > 15 ? 0x80 : 0x00;
+    s.textAttr = static_cast<std::uint8_t>((s.textAttr & 0x70) | blink | (colour & 0x0F));
+}
+
+void TextBackground(std::uint8_t colour) {
+    auto& s = State();
+    s.textAttr = static_cast<std::uint8_t>((s.textAttr & 0x8F) | ((colour & 0x07) << 4));
+}
+
+void Write(std::string_view bytes) {
+    for (char c : bytes) PutChar(static_cast<std::uint8_t>(c));
+}
+
+void WriteChar(std::uint8_t ch) { PutChar(ch); }
+
+void WriteLine(std::string_view bytes) {
+    Write(bytes);
+    PutChar(kCarriageReturn);
+    PutChar(kLineFeed);
+}
+
+bool KeyPressed() {
+    auto& machine = TheMachine();
+    if (State().scanCodePending) return true;
+    if (!machine.pc.KeyAvailable()) machine.backend.input->AwaitInput(machine.pc, machine.mouse);
+    CheckForBreak();
+    return machine.pc.KeyAvailable();
+}
+
+std::uint8_t ReadKey() {
+    auto& s = State();
+    if (s.scanCodePending) {
+        s.scanCodePending = false;
+        return s.pendingScanCode;
+    }
+    auto& machine = TheMachine();
+    while (!KeyPressed()) {
+    }
+    std::uint16_t key = machine.pc.TakeKey();
+    auto ch = static_cast<std::uint8_t>(key & 0xFF);
+    if (ch == 0) {
+        s.scanCodePending = true;
+        s.pendingScanCode = static_cast<std::uint8_t>(key >> 8);
+    }
+    return ch;
+}
+
+void ShowDosScreen() { TheMachine().backend.display->ShowDosScreen(); }
+
+void SetCheckBreak(bool on) { State().checkBreak = on; }
+bool CheckBreak() { return State().checkBreak; }
+
+}  // namespace crt

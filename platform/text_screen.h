@@ -1,0 +1,62 @@
+// The text-screen library: text mode, a current window, the cursor within it, the current
+// attribute, output with wrap and scroll, and the keyboard with the 0 prefix of extended keys.
+// Coordinates are 1-based; cursor positions are relative to the current window.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace crt {
+
+inline constexpr std::uint16_t kModeColour80 = 3;
+
+struct WindowCorners {
+    std::uint8_t left, top, right, bottom;  // screen coordinates, 1-based
+};
+
+// Called once when the program starts: records the mode found then (a mode other than 0-3
+// and 7 becomes mode 3) and makes the whole screen the window.
+void StartUp();
+
+void TextMode(std::uint16_t mode);  // clears; the window becomes the whole screen
+std::uint16_t LastMode();
+
+// Refused without change unless 1 <= left <= right <= 80 and 1 <= top <= bottom <= 25;
+// on success the cursor goes to the window's top-left corner.
+void Window(int left, int top, int right, int bottom);
+WindowCorners GetWindow();
+// Puts back corners read with GetWindow; the cursor does not move.
+void SetWindow(WindowCorners corners);
+
+void GotoXY(int x, int y);  // refused outside the window
+int WhereX();
+int WhereY();
+
+void ClrScr();  // blanks in the current attribute, cursor to the top-left corner
+void ClrEol();  // from the cursor to the window's right edge
+
+std::uint8_t TextAttr();
+void SetTextAttr(std::uint8_t attr);
+// The library's colour setters, for blinking text: a colour above 15 sets the blink bit.
+void TextColor(std::uint8_t colour);
+void TextBackground(std::uint8_t colour);
+
+// Output at the cursor in the current attribute; carriage return, line feed, backspace and
+// bell act as controls. Past the window's last column the cursor goes to the next row, and
+// past its last row the window scrolls up.
+void Write(std::string_view bytes);
+void WriteChar(std::uint8_t ch);
+void WriteLine(std::string_view bytes = {});  // followed by carriage return and line feed
+
+bool KeyPressed();
+// An extended key reads as 0, the next call gives its scan code.
+std::uint8_t ReadKey();
+
+// The screen the user had before the program started is shown again, as it is when the saved
+// DOS screen has been put back; the next wait for input shows the emulated screen again.
+void ShowDosScreen();
+
+void SetCheckBreak(bool on);
+bool CheckBreak();
+
+}  // namespace crt

@@ -1,0 +1,83 @@
+#include "shell/startup.h"
+
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/pc.h"
+#include "platform/text_screen.h"
+#include "shell/prompt_loop.h"
+#include "toolkit/clock.h"
+#include "toolkit/program_info.h"
+#include "toolkit/shared_state.h"
+#include "toolkit/text_helpers.h"
+#include "toolkit/title_screen.h"
+#include "toolkit/video.h"
+
+namespace {
+constexpr std::uint8_t kEgaQuery = 0x10;
+constexpr std::size_t kSwitchLength = 8;
+constexpr std::uint8_t kUnsuitableDisplay = 255;
+}  // namespace
+
+void InitToolkit() {
+    ClockEnabled = 0;
+    SavedVideoMode = crt::LastMode();
+    CancelFlag = false;
+    CheckColourDisplay();
+    CheckEgaVga();
+}
+
+void CheckColourDisplay() {
+    if (bios::ReadDataWord(platform::bda::kCrtPort) == platform::kMonochromeCrtPort)
+        FatalError("Kein Color");
+}
+
+void CheckEgaVga() {
+    if (bios::EgaInformation(kEgaQuery) == kEgaQuery) FatalError("Kein EGA/VGA");
+}
+
+void FatalError(std::string_view message) {
+    CountedText<255> text(message);
+    crt::TextMode(crt::LastMode());
+    if (!text.Empty()) text.Append("!");
+    text.Append("\r\n");
+    dos::WriteStandardOutput(text.View());
+    dos::Halt(kUnsuitableDisplay);
+}
+
+void StoreProgramInfo() {
+    ProgramInfo.title = "R o v u d a v"_cp;
+    ProgramInfo.subtitle = "Für Verzeichniswechsel und Programmstart bzw. Dateibetrachtung"_cp;
+    ProgramInfo.version = "1.5a"_cp;
+    ProgramInfo.years = "2025-26"_cp;
+    ProgramInfo.statusLabel = "FreeWare"_cp;
+}
+
+void ParseCommandLine() {
+    if (dos::ParamCount() == 0) return;
+    CountedText<kSwitchLength> first(dos::ParamStr(1));
+    for (std::size_t i = 0; i < first.Length(); ++i)
+        if (first[i] >= 'a' && first[i] <= 'z') first[i] = static_cast<std::uint8_t>(first[i] - 0x20);
+    if (first == std::string_view("/DN")) {
+        HandOverFlag = true;
+        return;
+    }
+    CountedText<255> usage;
+    usage.Append("\r\n");
+    usage.Append("TORLANE [/DN]\r\n");
+    usage.Append("\r\n");
+    usage.Append("/DN       Übergabe des gewählten Dateinamens nach Beenden mit <F1>"_cp);
+    usage.Append("\r\n");
+    dos::WriteStandardOutput(usage.View());
+    dos::Halt(0);
+}
+
+void TorlaneMain() {
+    crt::StartUp();
+    InitToolkit();
+    StoreProgramInfo();
+    ParseCommandLine();
+    SetUpScreen();
+    PromptLoop();
+    RestoreDosScreen();
+    dos::Halt(0);
+}

@@ -1,0 +1,21 @@
+// The program's entry, its display checks, its command line and its normal end.
+#pragma once
+
+#include <string_view>
+
+// Set by /DN; read when the user leaves with F1.
+inline bool HandOverFlag = false;
+
+// Clock off, the start mode kept, CancelFlag cleared, then both display checks.
+void InitToolkit();
+void CheckColourDisplay();
+void CheckEgaVga();
+// The message and "!" alone on a cleared screen, then exit code 255.
+[[noreturn]] void FatalError(std::string_view message);
+void StoreProgramInfo();
+// Returns only when the program is to go on; any first parameter but /DN prints the usage
+// text and ends with 0.
+void ParseCommandLine();
+
+// Start-up, the prompt loop until Esc at the prompt, the DOS screen back, exit code 0.
+[[noreturn]] void TorlaneMain();

@@ -1,0 +1,20 @@
+// The texts the title screen shows; the defaults stand until start-up stores the program's own.
+#pragma once
+
+#include <string_view>
+
+#include "platform/counted_text.h"
+
+struct ProgramInfoTexts {
+    CountedText<67> title{"Test"};
+    CountedText<67> subtitle{"-Testen-"};
+    CountedText<8> version{"0.0"};
+    CountedText<67> years{"0000-00"};
+    CountedText<67> statusLabel{"*********"};
+};
+
+inline ProgramInfoTexts ProgramInfo;
+
+// The notice on the title screen's row 24 between the bar and `years`: 11 characters, so that
+// `years` ends at column 79.
+inline constexpr std::string_view StatusNotice = "(C) Torlane";
