@@ -15,5 +15,7 @@ DosPath HostFiles::ExpandPath(std::string_view name) { return DosPath(name); }
 bool HostFiles::FileExists(std::string_view) { return false; }
 bool HostFiles::DriveDeviceAttributes(std::uint8_t, std::uint16_t&) { return false; }
 void HostFiles::CdRomDrives(std::uint16_t&, std::uint16_t&) {}
+std::string HostFiles::HostCurrentDirectory() { return "/"; }
+std::string HostFiles::HostNameOf(std::string_view dosName) { return std::string(dosName); }
 
 }  // namespace platform::host

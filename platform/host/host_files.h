@@ -1,6 +1,8 @@
 // The host's file system seen as DOS drives.
 #pragma once
 
+#include <string>
+
 #include "platform/backend.h"
 
 namespace platform::host {
@@ -17,6 +19,12 @@ public:
     void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
     // The diskette drives for the equipment word.
     std::uint16_t EquipmentWord() const { return 0; }
+
+    // For the hand-over to the shell: the host path of the current DOS directory, and the host
+    // name of one of its entries given by its DOS name (a drive such as "C:" gives its mount
+    // point; ".." stays "..").
+    std::string HostCurrentDirectory();
+    std::string HostNameOf(std::string_view dosName);
 };
 
 }  // namespace platform::host
