@@ -54,8 +54,9 @@ void HostBackend::WriteStandardOutput(std::string_view cp437) {
     }
 }
 
-void HostBackend::Terminate(std::uint8_t exitCode, const Pc&) {
+void HostBackend::Terminate(std::uint8_t exitCode, const Pc& pc) {
     terminal_.Restore();
+    shellHandOver_.Deliver(exitCode, pc);
     std::exit(exitCode);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/backend.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_processes.h"
+#include "platform/host/shell_handover.h"
 #include "platform/host/terminal.h"
 
 namespace platform::host {
@@ -28,6 +29,7 @@ private:
     Terminal terminal_;
     HostFiles files_;
     HostProcesses processes_{terminal_};
+    ShellHandOver shellHandOver_{files_};
 };
 
 }  // namespace platform::host

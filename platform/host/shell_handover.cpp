@@ -1,0 +1,285 @@
+#include "platform/host/shell_handover.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/host/host_files.h"
+#include "platform/pc.h"
+
+namespace platform::host {
+
+namespace {
+
+// Where each shell's rc file loads the integration from, for the hint.
+struct ShellRc {
+    std::string_view shell;
+    std::string_view file;
+    std::string_view rc;
+};
+constexpr ShellRc kShellRcs[] = {
+    {"bash", "torlane.bash", "~/.bashrc"},
+    {"zsh", "torlane.zsh", "~/.zshrc"},
+    {"fish", "torlane.fish", "~/.config/fish/config.fish"},
+};
+constexpr std::string_view kIntegrationDir = TORLANE_DATA_DIR;
+
+// Characters no shell reads as anything but themselves, anywhere in a word.
+constexpr bool IsPlainCharacter(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-' || c == '/' || c == '+' || c == ',' || c == ':' || c == '@';
+}
+
+// The length of the well-formed UTF-8 sequence at the start of bytes and its code point, or 0.
+std::size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    std::size_t length = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, minimum = 0x80, codePoint = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, minimum = 0x800, codePoint = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, minimum = 0x10000, codePoint = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (bytes.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if ((c & 0xC0) != 0x80) return 0;
+        codePoint = (codePoint << 6) | (c & 0x3F);
+    }
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint < minimum || codePoint > 0x10FFFF || surrogate) return 0;
+    return length;
+}
+
+void Say(std::string_view line) {
+    std::string text = "torlane: ";
+    text.append(line).append("\n");
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+std::string CurrentHostDirectory() {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::current_path(error);
+    return error ? std::string() : path.string();
+}
+
+// Types text into the controlling terminal's input, where the shell reads it next. The
+// terminal does not echo it now; the shell's line editor shows it. False when the kernel
+// refuses (TIOCSTI is off on many systems) or there is no terminal.
+bool TypeIntoTerminal(std::string_view text) {
+    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    termios saved{};
+    const bool haveModes = tcgetattr(fd, &saved) == 0;
+    if (haveModes) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+        tcsetattr(fd, TCSANOW, &quiet);
+    }
+    bool typed = true;
+    for (char c : text) {
+        if (ioctl(fd, TIOCSTI, &c) != 0) {
+            typed = false;
+            break;
+        }
+    }
+    // TCSANOW: what was just typed must stay in the input.
+    if (haveModes) tcsetattr(fd, TCSANOW, &saved);
+    close(fd);
+    return typed;
+}
+
+std::string InstallHint(bool nameLost) {
+    std::string_view shell;
+    if (const char* path = std::getenv("SHELL")) {
+        shell = path;
+        if (auto slash = shell.rfind('/'); slash != std::string_view::npos)
+            shell.remove_prefix(slash + 1);
+    }
+    std::string hint = "the shell integration is not loaded, so the shell stays in its directory";
+    if (nameLost) hint += " and the name was not typed";
+    for (const ShellRc& rc : kShellRcs) {
+        if (rc.shell != shell) continue;
+        hint.append("; to load it, add \"source ").append(kIntegrationDir).append("/");
+        hint.append(rc.file).append("\" to ").append(rc.rc);
+        return hint;
+    }
+    hint.append("; to load it, source ").append(kIntegrationDir);
+    hint.append("/torlane.bash, torlane.zsh or torlane.fish from the shell's rc file");
+    return hint;
+}
+
+std::string_view RefusalText(HandOverFileResult result, int error) {
+    switch (result) {
+        case HandOverFileResult::kSymbolicLink:
+            return "is a symbolic link";
+        case HandOverFileResult::kNotRegularFile:
+            return "is not a regular file";
+        case HandOverFileResult::kNotOwnedByUser:
+            return "belongs to another user";
+        default:
+            return std::strerror(error);
+    }
+}
+
+}  // namespace
+
+bool FitsOnCommandLine(std::string_view name) {
+    for (std::size_t i = 0; i < name.size();) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t codePoint = 0;
+        if (std::size_t length = DecodeUtf8(name.substr(i), codePoint)) {
+            if (codePoint <= 0x9F) return false;
+            i += length;
+        } else {
+            if (c <= 0x9F) return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+std::string CommandLineWord(std::string_view hostName) {
+    std::string word = hostName.starts_with('-') ? "./" : "";
+    return word.append(hostName);
+}
+
+std::string QuoteForAnyShell(std::string_view word) {
+    bool plain = !word.empty();
+    for (char c : word) plain = plain && IsPlainCharacter(static_cast<unsigned char>(c));
+    if (plain) return std::string(word);
+    std::string quoted = "'";
+    for (char c : word) {
+        if (c == '\'' || c == '\\')
+            quoted.append("'\\").append(1, c).append("'");
+        else
+            quoted += c;
+    }
+    return quoted += '\'';
+}
+
+std::string TypedText(const Pc& pc) {
+    std::string text;
+    std::uint16_t at = pc.ReadWord(bda::kKeyboardHead);
+    const std::uint16_t tail = pc.ReadWord(bda::kKeyboardTail);
+    // The ring holds at most 15 keys; a head or tail outside it means nothing was typed.
+    constexpr std::size_t kRingKeys = (bda::kKeyboardRingEnd - bda::kKeyboardRingStart) / 2;
+    while (at != tail && text.size() < kRingKeys) {
+        if (at < bda::kKeyboardRingStart || at >= bda::kKeyboardRingEnd || (at & 1)) return {};
+        text += static_cast<char>(pc.ReadWord(at) & 0xFF);
+        at = static_cast<std::uint16_t>(at + 2);
+        if (at == bda::kKeyboardRingEnd) at = bda::kKeyboardRingStart;
+    }
+    return text;
+}
+
+HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view directory,
+                                     const std::optional<std::string>& name) {
+    // No O_CREAT: the shell function made the file. O_NONBLOCK: opening a FIFO never waits.
+    // No O_TRUNC: a file is emptied only once it has passed the checks.
+    int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP) return HandOverFileResult::kSymbolicLink;
+        if (errno == EISDIR || errno == ENXIO) return HandOverFileResult::kNotRegularFile;
+        return HandOverFileResult::kSystemError;
+    }
+    struct stat info {};
+    HandOverFileResult result = HandOverFileResult::kWritten;
+    if (fstat(fd, &info) != 0)
+        result = HandOverFileResult::kSystemError;
+    else if (!S_ISREG(info.st_mode))
+        result = HandOverFileResult::kNotRegularFile;
+    else if (info.st_uid != geteuid())
+        result = HandOverFileResult::kNotOwnedByUser;
+    else if (ftruncate(fd, 0) != 0)
+        result = HandOverFileResult::kSystemError;
+    if (result != HandOverFileResult::kWritten) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return result;
+    }
+    std::string bytes(directory);
+    bytes += '\0';
+    if (name) bytes.append(*name).append(1, '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            result = HandOverFileResult::kSystemError;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    const int error = errno;
+    if (close(fd) != 0 && result == HandOverFileResult::kWritten)
+        result = HandOverFileResult::kSystemError;
+    else
+        errno = error;
+    return result;
+}
+
+ShellHandOver::ShellHandOver(HostFiles& files)
+    : files_(files),
+      startDirectory_(files.HostCurrentDirectory()),
+      shellDirectory_(CurrentHostDirectory()) {
+    if (const char* path = std::getenv("TORLANE_HANDOVER")) {
+        handOverPath_ = path;
+        unsetenv("TORLANE_HANDOVER");
+    }
+}
+
+void ShellHandOver::Deliver(std::uint8_t exitCode, const Pc& pc) {
+    // Where the program still stands where it started (it may have had to start in an
+    // ancestor of a long directory), the shell stays in its own directory.
+    std::string directory = files_.HostCurrentDirectory();
+    if (directory == startDirectory_ && !shellDirectory_.empty()) directory = shellDirectory_;
+
+    // At the other ends of the program the ring may hold type-ahead, never a name.
+    std::optional<std::string> word;
+    if (const std::string typed = exitCode == 0 ? TypedText(pc) : ""; !typed.empty()) {
+        const std::string hostName = files_.HostNameOf(typed);
+        if (!FitsOnCommandLine(hostName))
+            Say("the name holds a control character, so it is not put on the command line");
+        else if (!hostName.empty())
+            word = CommandLineWord(hostName);
+    }
+
+    if (handOverPath_) {
+        const HandOverFileResult result = WriteHandOverFile(*handOverPath_, directory, word);
+        const int error = errno;
+        if (result != HandOverFileResult::kWritten) {
+            std::string line = "nothing handed over to the shell: TORLANE_HANDOVER ";
+            Say(line.append(RefusalText(result, error)));
+        }
+        return;
+    }
+    const bool nameLost = word && !TypeIntoTerminal(QuoteForAnyShell(*word));
+    if (nameLost || directory != shellDirectory_) Say(InstallHint(nameLost));
+}
+
+}  // namespace platform::host

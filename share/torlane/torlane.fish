@@ -1,0 +1,25 @@
+# Torlane's shell integration for fish. Source it from ~/.config/fish/config.fish:
+#     source /usr/local/share/torlane/torlane.fish
+# `torlane` then leaves the shell in the directory browsed last, and after `torlane /DN` the
+# highlighted name stands, quoted, on the next command line without being run.
+
+function torlane --description 'Browse to a directory and leave the shell there'
+    set -l tmp /tmp
+    test -n "$TMPDIR"; and set tmp $TMPDIR
+    set -l handover (mktemp "$tmp/torlane.XXXXXXXXXX"); or return
+    TORLANE_HANDOVER=$handover command torlane $argv
+    set -l exit_code $status
+    # The file holds raw bytes: the directory and the name, each ended by a NUL. Nothing in it
+    # is evaluated; a file Torlane never wrote yields nothing.
+    set -l dir
+    set -l name
+    begin
+        read -z dir; and read -z name
+    end <$handover
+    command rm -f -- $handover
+    if test -n "$dir"; and not test "$dir" -ef .
+        cd -- $dir; or set exit_code $status
+    end
+    test -n "$name"; and commandline -i -- (string escape -- $name)
+    return $exit_code
+end
