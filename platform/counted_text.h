@@ -18,6 +18,13 @@ public:
     constexpr CountedText() = default;
     // Bytes of code page 437.
     constexpr CountedText(std::string_view bytes) { Assign(bytes); }
+    // A plain literal must be ASCII: texts with other characters are written as "..."_cp.
+    template <std::size_t M>
+    consteval CountedText(const char (&literal)[M]) {
+        for (std::size_t i = 0; i + 1 < M; ++i)
+            if (static_cast<unsigned char>(literal[i]) >= 0x80) throw "use a _cp literal";
+        Assign(std::string_view(literal, M - 1));
+    }
     template <std::size_t M>
     constexpr CountedText(const CountedText<M>& other) {
         Assign(other.View());
