@@ -24,7 +24,7 @@ TEST(StartupOnTheHost, TheUsageTextGoesToStandardOutputWithoutFullScreen) {
 TEST(StartupOnTheHost, TheUsageTextFollowsTheLocalesEncoding) {
     PtyRun run = RunTorlane({"/X"}, {"TERM=xterm", "LANG=C", "LC_ALL=C"});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.standardOutput.find("bergabe des gew"), std::string::npos);
+    EXPECT_NE(run.standardOutput.find("/DN       Uebergabe des gewaehlten"), std::string::npos);
     for (char c : run.standardOutput) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
 }
 
