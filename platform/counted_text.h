@@ -14,7 +14,7 @@ template <std::size_t N>
 class CountedText {
     static_assert(N <= 255, "a counted text has a length byte");
 
-public:
+  public:
     constexpr CountedText() = default;
     // Bytes of code page 437.
     constexpr CountedText(std::string_view bytes) { Assign(bytes); }
@@ -96,7 +96,7 @@ public:
     }
     constexpr bool operator==(std::string_view other) const { return View() == other; }
 
-private:
+  private:
     std::uint8_t length_ = 0;
     std::array<std::uint8_t, N> chars_{};
 };

@@ -15,7 +15,7 @@ using platform::bda::kKeyboardHead;
 using platform::bda::kKeyboardTail;
 
 class BiosTest : public MachineTest {
-protected:
+  protected:
     void SetUp() override {
         MachineTest::SetUp();
         Start();
@@ -87,7 +87,8 @@ TEST_F(BiosTest, TheRingHoldsFifteenKeysAndWrapsAround) {
     for (int i = 0; i < 15; ++i) vm.pc().TakeKey();
     EXPECT_FALSE(vm.pc().KeyAvailable());
     // Head and tail have gone round: the next keys wrap from 003Ch to 001Eh.
-    for (int i = 0; i < 3; ++i) vm.pc().StoreKey(keys::CharacterKey(static_cast<std::uint8_t>('x' + i)));
+    for (int i = 0; i < 3; ++i)
+        vm.pc().StoreKey(keys::CharacterKey(static_cast<std::uint8_t>('x' + i)));
     EXPECT_EQ(vm.pc().TakeKey() & 0xFF, 'x');
     EXPECT_EQ(vm.pc().TakeKey() & 0xFF, 'y');
     EXPECT_EQ(vm.pc().TakeKey() & 0xFF, 'z');
@@ -109,7 +110,9 @@ TEST_F(BiosTest, TwelveCharactersTypedLeaveTheTailAt36h) {
 }
 
 TEST_F(BiosTest, TypedNamesAreCutAtTwelveAndKeepTheirBytes) {
-    TypeIntoKeyboard(CountedText<12>(std::string_view("\x84" "BERSICHT.TXTXYZ")));
+    TypeIntoKeyboard(
+        CountedText<12>(std::string_view("\x84"
+                                         "BERSICHT.TXTXYZ")));
     EXPECT_EQ(Tail(), 0x36);
     EXPECT_EQ(vm.pc().TakeKey(), 0x0084);  // an umlaut keeps its code, scan code 0
     TypeIntoKeyboard("");
@@ -118,7 +121,8 @@ TEST_F(BiosTest, TypedNamesAreCutAtTwelveAndKeepTheirBytes) {
 }
 
 TEST_F(BiosTest, ClearingTheBufferDiscardsTypeAhead) {
-    for (char c : std::string("abc")) vm.pc().StoreKey(keys::CharacterKey(static_cast<std::uint8_t>(c)));
+    for (char c : std::string("abc"))
+        vm.pc().StoreKey(keys::CharacterKey(static_cast<std::uint8_t>(c)));
     vm.pc().TakeKey();
     ClearKeyboardBuffer();
     EXPECT_EQ(Head(), 0x1E);

@@ -1,6 +1,5 @@
 // The DOS services as the program sees them, over the test machine's in-memory drives.
 #include "platform/dos.h"
-
 #include "platform/dos_path.h"
 #include "platform/text_screen.h"
 #include "support/machine_test.h"
@@ -11,7 +10,7 @@ using platform::virtual_pc::DriveKind;
 namespace attr = platform::attr;
 
 class DosServicesTest : public MachineTest {
-protected:
+  protected:
     void SetUp() override {
         MachineTest::SetUp();
         vm.AddFile("C:\\COMMAND.COM");
@@ -75,8 +74,8 @@ TEST_F(DosServicesTest, ChangeDirectoryReportsItsIoResult) {
 }
 
 TEST_F(DosServicesTest, FindReportsDotEntriesFilesAndDirectoriesInDosOrder) {
-    EXPECT_EQ(Find("*.*"), (std::vector<std::string>{"./16", "../16", "FORMAT.COM/32", "README/33",
-                                                      "SUB/48"}));
+    EXPECT_EQ(Find("*.*"),
+              (std::vector<std::string>{"./16", "../16", "FORMAT.COM/32", "README/33", "SUB/48"}));
     EXPECT_EQ(Find("*.*", 0x37).size(), 6u);  // hidden and system files need their bits
     EXPECT_EQ(Find("FOR*.*"), (std::vector<std::string>{"FORMAT.COM/32"}));
     EXPECT_EQ(Find("*.COM"), (std::vector<std::string>{"FORMAT.COM/32"}));
@@ -84,7 +83,8 @@ TEST_F(DosServicesTest, FindReportsDotEntriesFilesAndDirectoriesInDosOrder) {
     EXPECT_EQ(Find("??????"), (std::vector<std::string>{"./16", "../16", "README/33", "SUB/48"}));
     EXPECT_EQ(Find("?????"), (std::vector<std::string>{"./16", "../16", "SUB/48"}));
     EXPECT_EQ(Find("R*"), (std::vector<std::string>{"README/33"}));
-    EXPECT_EQ(Find("\\*.*"), (std::vector<std::string>{"COMMAND.COM/32", "DOS/16"}));  // a root has no ".."
+    EXPECT_EQ(Find("\\*.*"),
+              (std::vector<std::string>{"COMMAND.COM/32", "DOS/16"}));  // a root has no ".."
     EXPECT_TRUE(Find("X*.*").empty());
     EXPECT_EQ(dos::DosError(), 18);
     Find("NOWHERE\\*.*");
@@ -100,10 +100,11 @@ TEST_F(DosServicesTest, SplitExpandAndSearch) {
     struct Case {
         std::string path, dir, name, ext;
     };
-    for (const Case& c : {Case{"C:\\DOS", "C:\\", "DOS", ""}, Case{"C:\\DOS\\*.EXE", "C:\\DOS\\", "*", ".EXE"},
-                          Case{"*", "", "*", ""}, Case{"A:X.Y.Z", "A:", "X", ".Y.Z"},
-                          Case{"/usr/share/*.txt", "/usr/share/", "*", ".txt"},
-                          Case{"VERYLONGNAME.TEXT", "", "VERYLONG", ".TEX"}}) {
+    for (const Case& c :
+         {Case{"C:\\DOS", "C:\\", "DOS", ""}, Case{"C:\\DOS\\*.EXE", "C:\\DOS\\", "*", ".EXE"},
+          Case{"*", "", "*", ""}, Case{"A:X.Y.Z", "A:", "X", ".Y.Z"},
+          Case{"/usr/share/*.txt", "/usr/share/", "*", ".txt"},
+          Case{"VERYLONGNAME.TEXT", "", "VERYLONG", ".TEX"}}) {
         dos::FSplit(c.path, dir, name, ext);
         EXPECT_EQ(dir.View(), c.dir) << c.path;
         EXPECT_EQ(name.View(), c.name) << c.path;
@@ -196,13 +197,14 @@ TEST(DosMasks, MasksMatchAsOnDos) {
         std::string_view name, mask;
         bool matches;
     };
-    for (Case c : {Case{"README", "*.*", true}, Case{"README.TXT", "*.*", true},
-                   Case{"README.TXT", "*", false}, Case{"README", "*", true},
-                   Case{"FORMAT.COM", "FOR*.*", true}, Case{"FOO.COM", "FOR*.*", false},
-                   Case{"A.B", "?.?", true}, Case{"AB.B", "?.?", false}, Case{"A", "A?????.???", true},
-                   Case{"README.TXT", "readme.txt", true}, Case{"X.TXT", "*.T*", true},
-                   Case{"..", "*.*", true}, Case{".", "*.*", true}, Case{"..", "FOR*.*", false},
-                   Case{"DOS.EXE", "DOS.*", true}, Case{"DOSX", "DOS.*", false}})
+    for (Case c :
+         {Case{"README", "*.*", true}, Case{"README.TXT", "*.*", true},
+          Case{"README.TXT", "*", false}, Case{"README", "*", true},
+          Case{"FORMAT.COM", "FOR*.*", true}, Case{"FOO.COM", "FOR*.*", false},
+          Case{"A.B", "?.?", true}, Case{"AB.B", "?.?", false}, Case{"A", "A?????.???", true},
+          Case{"README.TXT", "readme.txt", true}, Case{"X.TXT", "*.T*", true},
+          Case{"..", "*.*", true}, Case{".", "*.*", true}, Case{"..", "FOR*.*", false},
+          Case{"DOS.EXE", "DOS.*", true}, Case{"DOSX", "DOS.*", false}})
         EXPECT_EQ(platform::MatchesMask(c.name, c.mask), c.matches) << c.name << " ~ " << c.mask;
 }
 

@@ -9,10 +9,11 @@
 namespace {
 
 const std::string kUsage =
-    "\r\nTORLANE [/DN]\r\n\r\n/DN       \x9A" "bergabe des gew\x84hlten Dateinamens nach Beenden mit <F1>\r\n";
+    "\r\nTORLANE [/DN]\r\n\r\n/DN       \x9A"
+    "bergabe des gew\x84hlten Dateinamens nach Beenden mit <F1>\r\n";
 
 class StartupTest : public MachineTest {
-protected:
+  protected:
     std::optional<int> RunParse(const std::string& tail) {
         vm.commandTail = tail;
         Start();
@@ -77,7 +78,8 @@ TEST_F(StartupTest, InitToolkitKeepsTheStartModeAndClearsTheFlags) {
 TEST_F(StartupTest, StoredProgramInfo) {
     StoreProgramInfo();
     EXPECT_EQ(ProgramInfo.title, "R o v u d a v"_cp);
-    EXPECT_EQ(ProgramInfo.subtitle, "Für Verzeichniswechsel und Programmstart bzw. Dateibetrachtung"_cp);
+    EXPECT_EQ(ProgramInfo.subtitle,
+              "Für Verzeichniswechsel und Programmstart bzw. Dateibetrachtung"_cp);
     EXPECT_EQ(ProgramInfo.version, "1.5a"_cp);
     EXPECT_EQ(ProgramInfo.statusLabel, "FreeWare"_cp);
     EXPECT_EQ(ProgramInfo.years.Length(), 7u);
@@ -107,13 +109,13 @@ TEST_P(DisplayCheckTest, AnUnusableDisplayEndsWith255WhateverTheArgument) {
     EXPECT_FALSE(HandOverFlag);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Displays, DisplayCheckTest,
-    ::testing::Values(DisplayCase{false, true, "", "Kein Color!"},
-                      DisplayCase{false, true, "/X", "Kein Color!"},
-                      DisplayCase{false, false, "/DN", "Kein Color!"},  // colour is checked first
-                      DisplayCase{true, false, "", "Kein EGA/VGA!"},
-                      DisplayCase{true, false, "/?", "Kein EGA/VGA!"}));
+INSTANTIATE_TEST_SUITE_P(Displays, DisplayCheckTest,
+                         ::testing::Values(DisplayCase{false, true, "", "Kein Color!"},
+                                           DisplayCase{false, true, "/X", "Kein Color!"},
+                                           DisplayCase{false, false, "/DN",
+                                                       "Kein Color!"},  // colour is checked first
+                                           DisplayCase{true, false, "", "Kein EGA/VGA!"},
+                                           DisplayCase{true, false, "/?", "Kein EGA/VGA!"}));
 
 TEST_F(StartupTest, AMonochromeStartModeIsKeptForTheFatalMessage) {
     vm.config.colourDisplay = false;

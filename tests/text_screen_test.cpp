@@ -8,7 +8,7 @@
 namespace {
 
 class TextScreenTest : public MachineTest {
-protected:
+  protected:
     void SetUp() override {
         MachineTest::SetUp();
         Start();

@@ -12,7 +12,7 @@
 namespace {
 
 class ToolkitBasicsTest : public MachineTest {
-protected:
+  protected:
     void SetUp() override {
         MachineTest::SetUp();
         Start();
@@ -144,11 +144,12 @@ TEST(TextHelpers, UpperGermanFollowsItsTable) {
     struct Case {
         std::uint8_t in, out;
     };
-    for (Case c : {Case{'a', 'A'}, Case{'z', 'Z'}, Case{'A', 'A'}, Case{'1', '1'}, Case{0x81, 0x9A},
-                   Case{0x82, 0x90}, Case{0x83, 0xB6}, Case{0x84, 0x8E}, Case{0x85, 0xB7},
-                   Case{0x88, 0xD2}, Case{0x8A, 0xD4}, Case{0x93, 0xE2}, Case{0x94, 0x99},
-                   Case{0x8E, 0x8E}, Case{0xE1, 0xE1}, Case{0x87, 0x87}, Case{0x89, 0x89},
-                   Case{0x86, 0x86}, Case{0xA4, 0xA4}, Case{'{', '{'}, Case{'`', '`'}})
+    for (Case c :
+         {Case{'a', 'A'},   Case{'z', 'Z'},   Case{'A', 'A'},   Case{'1', '1'},   Case{0x81, 0x9A},
+          Case{0x82, 0x90}, Case{0x83, 0xB6}, Case{0x84, 0x8E}, Case{0x85, 0xB7}, Case{0x88, 0xD2},
+          Case{0x8A, 0xD4}, Case{0x93, 0xE2}, Case{0x94, 0x99}, Case{0x8E, 0x8E}, Case{0xE1, 0xE1},
+          Case{0x87, 0x87}, Case{0x89, 0x89}, Case{0x86, 0x86}, Case{0xA4, 0xA4}, Case{'{', '{'},
+          Case{'`', '`'}})
         EXPECT_EQ(UpperGerman(c.in), c.out) << std::hex << int(c.in);
 }
 
@@ -189,7 +190,8 @@ TEST(CountedText, EveryArgumentIsCutToTheCapacity) {
 
 TEST(CountedText, LiteralsAreCodePage437) {
     auto text = "Zurück ░■═│"_cp;
-    EXPECT_EQ(text.View(), std::string_view("Zur\x81" "ck \xB0\xFE\xCD\xB3"));
+    EXPECT_EQ(text.View(), std::string_view("Zur\x81"
+                                            "ck \xB0\xFE\xCD\xB3"));
     EXPECT_EQ(("⌂∟"_cp).View(), std::string_view("\x7F\x1C"));
 }
 

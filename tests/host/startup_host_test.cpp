@@ -9,7 +9,8 @@ const std::vector<std::string> kUtf8Terminal = {"TERM=xterm-256color", "LANG=C.U
                                                 "PATH=/usr/bin:/bin"};
 
 const std::string kUsageUtf8 =
-    "\nTORLANE [/DN]\n\n/DN       \xC3\x9C" "bergabe des gew\xC3\xA4hlten Dateinamens nach Beenden mit <F1>\n";
+    "\nTORLANE [/DN]\n\n/DN       \xC3\x9C"
+    "bergabe des gew\xC3\xA4hlten Dateinamens nach Beenden mit <F1>\n";
 
 TEST(StartupOnTheHost, TheUsageTextGoesToStandardOutputWithoutFullScreen) {
     for (std::string arg : {"/X", "/DNX", "DN", "-DN", "/?", "/DNabcdefgh"}) {

@@ -21,7 +21,8 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 void Drain(int fd, std::string& into) {
     char buffer[4096];
     ssize_t n;
-    while ((n = read(fd, buffer, sizeof buffer)) > 0) into.append(buffer, static_cast<std::size_t>(n));
+    while ((n = read(fd, buffer, sizeof buffer)) > 0)
+        into.append(buffer, static_cast<std::size_t>(n));
 }
 
 }  // namespace
