@@ -54,7 +54,7 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
                                      const std::optional<std::string>& name);
 
 class ShellHandOver {
-public:
+  public:
     // Takes TORLANE_HANDOVER out of the environment, so that no child program writes there,
     // and notes the directory the shell is in.
     explicit ShellHandOver(HostFiles& files);
@@ -63,7 +63,7 @@ public:
     // at a normal end that left one in the keyboard ring.
     void Deliver(std::uint8_t exitCode, const Pc& pc);
 
-private:
+  private:
     HostFiles& files_;
     std::optional<std::string> handOverPath_;
     std::string startDirectory_;  // the current directory at start, as HostFiles gives it

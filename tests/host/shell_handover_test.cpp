@@ -34,7 +34,7 @@ void Put(const fs::path& path, std::string_view bytes) {
 
 // A private directory for each test, removed afterwards.
 class ScratchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "handover_test.XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -46,7 +46,7 @@ protected:
 };
 
 class HandOverFileTest : public ScratchTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchTest::SetUp();
         file_ = dir_ / "handover";
@@ -170,7 +170,7 @@ TEST_F(QuotingTest, ReadsBackAsTheSameWordInSh) {
 }
 
 class TypedTextTest : public MachineTest {
-protected:
+  protected:
     void SetUp() override {
         MachineTest::SetUp();
         Start();
@@ -181,12 +181,9 @@ TEST_F(TypedTextTest, ReadsWhatTheProgramTypedAndNothingWhenTheRingIsEmpty) {
     vm.pc().StoreKey(0x1E61);  // type-ahead, discarded by the hand-over
     TypeIntoKeyboard(CountedText<12>("README12.TXT"));
     EXPECT_EQ(platform::host::TypedText(vm.pc()), "README12.TXT");
-    TypeIntoKeyboard(
-        CountedText<12>("\x84"
-                        "B"));  // the PC's ä
-    EXPECT_EQ(platform::host::TypedText(vm.pc()),
-              "\x84"
-              "B");
+    TypeIntoKeyboard("äB"_cp);
+    EXPECT_EQ(platform::host::TypedText(vm.pc()), std::string("\x84"  // the PC's ä
+                                                              "B"));
     ClearKeyboardBuffer();
     EXPECT_EQ(platform::host::TypedText(vm.pc()), "");
 }
