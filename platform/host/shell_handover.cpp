@@ -126,16 +126,16 @@ std::string InstallHint(bool nameLost) {
     return hint;
 }
 
-std::string_view RefusalText(HandOverFileResult result, int error) {
+std::string RefusalText(HandOverFileResult result, int error) {
     switch (result) {
         case HandOverFileResult::kSymbolicLink:
-            return "is a symbolic link";
+            return " is a symbolic link";
         case HandOverFileResult::kNotRegularFile:
-            return "is not a regular file";
+            return " is not a regular file";
         case HandOverFileResult::kNotOwnedByUser:
-            return "belongs to another user";
+            return " belongs to another user";
         default:
-            return std::strerror(error);
+            return std::string(": ") + std::strerror(error);
     }
 }
 
@@ -273,7 +273,7 @@ void ShellHandOver::Deliver(std::uint8_t exitCode, const Pc& pc) {
         const HandOverFileResult result = WriteHandOverFile(*handOverPath_, directory, word);
         const int error = errno;
         if (result != HandOverFileResult::kWritten) {
-            std::string line = "nothing handed over to the shell: TORLANE_HANDOVER ";
+            std::string line = "nothing handed over to the shell: TORLANE_HANDOVER";
             Say(line.append(RefusalText(result, error)));
         }
         return;

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# `cmake --install` puts the binary, the three integration files and the manual page in their
+# usual places under the prefix.
+set -euo pipefail
+BUILD_DIR=$(realpath "$2")
+SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
+PREFIX=$(mktemp -d)
+trap 'rm -rf "$PREFIX"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$BUILD_DIR" --prefix "$PREFIX" >/dev/null
+[[ -x $PREFIX/bin/torlane ]] || fail "no binary in bin/"
+for kind in bash zsh fish; do
+    cmp -s "$SOURCE_DIR/share/torlane/torlane.$kind" "$PREFIX/share/torlane/torlane.$kind" ||
+        fail "share/torlane/torlane.$kind missing or different"
+done
+man_page=$PREFIX/share/man/man1/torlane.1
+[[ -f $man_page ]] || fail "no manual page in share/man/man1/"
+if command -v groff >/dev/null; then
+    text=$(groff -man -Tutf8 -ww -z "$man_page" 2>&1) || fail "the manual page does not format"
+    [[ -z $text ]] || fail "groff warns: $text"
+fi
+
+# Each integration file defines the function when its shell sources it.
+bash --norc --noprofile -c "source '$PREFIX/share/torlane/torlane.bash' && declare -F torlane >/dev/null" ||
+    fail "torlane.bash defines no function"
+zsh -f -c "source '$PREFIX/share/torlane/torlane.zsh' && whence -w torlane | grep -q function" ||
+    fail "torlane.zsh defines no function"
+fish --no-config -c "source '$PREFIX/share/torlane/torlane.fish'; and functions -q torlane" ||
+    fail "torlane.fish defines no function"

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The binary run straight from bash, zsh and fish: after F1 the line on standard error that
+# says how to load the integration, none after Esc, and after /DN the quoted name typed into
+# the terminal where the kernel allows it (otherwise the same line says it was not typed).
+source "$(dirname "$0")/shell_common.bash"
+
+tiocsti_allowed() {
+    local legacy=/proc/sys/dev/tty/legacy_tiocsti capabilities
+    [[ ! -e $legacy || $(<"$legacy") == 1 ]] && return 0
+    # Otherwise only with CAP_SYS_ADMIN (bit 21).
+    capabilities=$(awk '/^CapEff/ { print $2 }' /proc/self/status)
+    (((16#$capabilities >> 21) & 1))
+}
+
+NAME='it'\''s a\b $(touch sentinel)'
+HINT="the shell integration is not loaded"
+
+for kind in bash zsh fish; do
+    start_shell "$kind" without
+    tree=$WORK/cases/$kind
+    mkdir -p "$tree/sub"
+    : >"$tree/$NAME"
+    run "cd $tree"
+
+    # F1 into another directory: the shell cannot follow, and says how to make it.
+    start_torlane
+    browse_here
+    down
+    before=$(screen)
+    keys Enter
+    wait_change "$before"
+    keys F1
+    next_prompt >/dev/null
+    screen | grep -F "$HINT" | grep -qF "source /" || fail "no hint after F1"
+    screen | grep -F "$HINT" | grep -qF "torlane.$kind" || fail "the hint names another shell"
+    record_state
+    expect_file "$WHERE" "$tree"$'\n' "directory after F1 without the integration"
+    expect_file "$RC" $'0\n' "exit code after F1 without the integration"
+
+    # Esc: nothing was to be handed over, so nothing is said.
+    clear_screen
+    start_torlane
+    keys Escape
+    next_prompt >/dev/null
+    if screen | grep -qF "$HINT"; then fail "a hint after Esc"; fi
+
+    # F1 with /DN on the file (the second entry, after "sub").
+    clear_screen
+    start_torlane /DN
+    browse_here
+    down
+    down
+    keys F1
+    line=$(next_prompt)
+    [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
+    if tiocsti_allowed; then
+        [[ -n $line ]] || fail "the name was not typed into the terminal"
+        if screen | grep -qF "$HINT"; then fail "a hint although the name was typed"; fi
+        record_command_line
+        expect_file "$OUT" "$NAME" "typed name read back from the command line"
+        [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
+    else
+        [[ -z $line ]] || fail "something was typed although the kernel forbids it"
+        screen | grep -F "$HINT" | grep -qF "the name was not typed" || fail "no hint for the name"
+    fi
+done
