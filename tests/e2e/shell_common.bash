@@ -206,6 +206,7 @@ run_recorded() {
 # and the word the shell must read back from the command line.
 NAME_CASES=(
     "a b" "a b"
+    "  spaced  " "  spaced  "
     "it's" "it's"
     'back\slash' 'back\slash'
     '$(touch sentinel)' '$(touch sentinel)'
