@@ -194,6 +194,24 @@ TEST_F(BrowserFlow, PagingWithTheKeysAndCodes) {
     EXPECT_EQ(HighlightedLine(Shot(8)), 1);
 }
 
+// A push of the mouse moves the bar like an arrow key, past the last line it scrolls, and one
+// press chooses the line.
+TEST_F(BrowserFlow, TheMouseMovesScrollsAndChooses) {
+    AddPagedDirectory();
+    EnterPath(1, "C:\\PAGE\\*.*");
+    for (int i = 0; i < 9; ++i) vm.MouseAt(316, 112);
+    vm.Snapshot();
+    vm.MousePress();
+    vm.Snapshot();
+    RunTorlane();
+    ASSERT_EQ(vm.snapshots.size(), 2u);
+    EXPECT_EQ(ListItem(Shot(0), 1), PageFile(1));
+    EXPECT_EQ(ListItem(Shot(0), 9), PageFile(9));
+    EXPECT_EQ(HighlightedLine(Shot(0)), 9);
+    // The action menu's path line names the chosen file.
+    EXPECT_EQ(Trimmed(ShotRow(1, 12, 16, 66)), "C:\\PAGE\\F09.TXT");
+}
+
 // Column 27 is the list window's first column, which the menu never writes: a mark there
 // survives until the window is opened afresh.
 TEST_F(BrowserFlow, TheListWindowIsClearedOnlyWhenItsNumberOfLinesChanges) {
