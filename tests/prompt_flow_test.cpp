@@ -185,4 +185,22 @@ TEST(PromptFailures, TheBoxNamesTheFailureAndThePromptAsksAgain) {
     }
 }
 
+// A listed drive without its medium is found out only when its line is chosen.
+TEST_F(PromptFlow, ANotReadyDriveIsFoundOutWhenItsLineIsChosen) {
+    vm.AddDrive('A', DriveKind::Diskette).ready = false;
+    EnterPath(1, "C:\\GAMES\\*.*");
+    vm.Snapshot();
+    vm.Key(keys::kDown);
+    vm.Key(keys::kEnter);
+    vm.Snapshot();
+    vm.Key(keys::kEnter);
+    vm.Snapshot();
+    EXPECT_EQ(RunTorlane(), std::nullopt);
+    ASSERT_EQ(vm.snapshots.size(), 3u);
+    EXPECT_EQ(ListItem(Shot(0), 2), DriveItem('A', "Diskette"));
+    EXPECT_EQ(MessageLine(Shot(1)), "File nicht gefunden");
+    EXPECT_EQ(PromptText(Shot(2)), "A:\\*.*");
+    EXPECT_EQ(vm.CurrentDirectory(), "C:\\");
+}
+
 }  // namespace
