@@ -68,7 +68,7 @@ TEST_F(TitleScreenTest, StartUpDrawsTheFinishedTitleScreen) {
     }
     ExpectedRow row24(kBandText);
     row24.Put(59, "\xB3", kBandText);
-    row24.Put(62, "(C) Torlane", kBandText);
+    row24.Put(62, "Copyright  ", kBandText);
     row24.Put(73, "2025-26", kBandText);
     ExpectRow(24, row24);
     ExpectedRow row25(kBandText);
