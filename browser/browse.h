@@ -1,12 +1,15 @@
 // The browser: a directory as a scrolling list in a window slot.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "browser/entry_table.h"
 #include "platform/counted_text.h"
 
-using ExtensionFilters = std::array<CountedText<4>, 3>;
-
+// Shows dirText (empty: the current directory) through maskText and the filters in window
+// windowNo until a file is chosen (maskText its name), F1 (f1Exit, maskText the highlighted
+// name) or Esc; the last two and every failure set CancelFlag. dirText comes back as the
+// directory shown last, which is then current; after a failure ReturnHome has run. f1Exit is
+// written only after a menu run, so the caller clears it.
 void Browse(CountedText<67>& dirText, CountedText<12>& maskText, const ExtensionFilters& filters,
             std::uint8_t windowNo, bool& f1Exit);

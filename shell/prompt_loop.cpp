@@ -1,5 +1,159 @@
 #include "shell/prompt_loop.h"
 
-// Placeholder until the browser and the prompt loop land.
-void PromptLoop() {}
-void PromptCycle(CountedText<67>&) {}
+#include "browser/browse.h"
+#include "launch/drive_guard.h"
+#include "launch/program_launch.h"
+#include "menu/menu_run.h"
+#include "platform/dos.h"
+#include "platform/text_screen.h"
+#include "shell/keyboard_handover.h"
+#include "shell/startup.h"
+#include "toolkit/line_editor.h"
+#include "toolkit/shared_state.h"
+#include "toolkit/text_helpers.h"
+#include "toolkit/title_screen.h"
+#include "toolkit/video.h"
+#include "toolkit/window_drawing.h"
+#include "toolkit/window_slots.h"
+
+namespace {
+
+constexpr std::uint8_t kPromptWindow = 2;
+constexpr std::uint8_t kBrowserWindow = 3;
+constexpr std::uint8_t kBoxWidth = 51;
+constexpr std::uint8_t kPathLineBackground = 2;
+
+namespace action {
+constexpr std::uint8_t kRun = 1;
+constexpr std::uint8_t kParameters = 3;
+}  // namespace action
+
+// The extension filter that admits every name, and the one that admits none.
+constexpr std::string_view kAllExtensions = ".*";
+constexpr std::string_view kNoExtension = "<<<";
+
+// Room for the field in window 2: its width less the markers and the leading blank.
+std::uint8_t FieldLength() {
+    const WindowSlot& box = WindowTable[kPromptWindow];
+    return static_cast<std::uint8_t>(box.right - box.left - 3);
+}
+
+// Asks for the path until the browser shows it and a file is chosen (true) or the user presses
+// Esc at the prompt (false). F1 in the browser does not come back.
+bool PromptPass(CountedText<67>& workPath, CountedText<12>& browseMask) {
+    for (;;) {
+        ShowHelpLines("Eingabetaste für Laufwerk-, Verzeichnis- u. Dateiwahl"_cp.View(),
+                      "<ESC> : Abbrechen");
+        ResetSlot(kBrowserWindow);
+        ResetSlot(kPromptWindow);
+        CenterBox(1, kBoxWidth, 1, kPromptWindow);
+        CancelFlag = false;
+        workPath = EditLine(workPath, true, false, false, false, FieldLength(), kPromptWindow);
+        if (CancelFlag) {
+            ReturnHome();
+            return false;
+        }
+
+        CountedText<67> dir;
+        CountedText<8> name;
+        CountedText<4> ext;
+        dos::FSplit(workPath.View(), dir, name, ext);
+        BrowseDir = dir;
+        StripTrailingBackslash(BrowseDir);
+        if (name.Empty()) name = CountedText<8>("*");
+        // The typed extension travels in the filter only; the mask takes every extension.
+        browseMask = name;
+        browseMask.Append(".*");
+        ExtensionFilters filters;
+        filters[0] = ext.Empty() ? CountedText<4>(kAllExtensions) : CountedText<4>(UpperText(ext));
+        filters[1] = CountedText<4>(kNoExtension);
+        filters[2] = CountedText<4>(kNoExtension);
+
+        bool f1Exit = false;
+        Browse(BrowseDir, browseMask, filters, kBrowserWindow, f1Exit);
+        workPath = BrowseDir;
+        if (workPath.Empty() || workPath.Last() != '\\') workPath.Append("\\");
+        workPath.Append(browseMask);
+
+        if (f1Exit) {
+            // No ReturnHome: the browsed directory stays current for the shell.
+            RestoreDosScreen();
+            if (HandOverFlag) TypeIntoKeyboard(browseMask);
+            dos::Halt(0);
+        }
+        if (!CancelFlag) return true;
+    }
+}
+
+void ShowPathLine(const CountedText<67>& workPath) {
+    WindowSlot& line = WindowTable[kPromptWindow];
+    line.top = 12;
+    line.bottom = 12;
+    line.left = 15;
+    line.right = 66;
+    line.background = kPathLineBackground;
+    line.noShadow = 1;
+    OpenWindow(kPromptWindow);
+    crt::Write(" ");
+    crt::Write(workPath.View());
+}
+
+void ActionMenu(const CountedText<67>& workPath) {
+    CenterBox(1, kBoxWidth, 3, kPromptWindow);
+    ShowPathLine(workPath);
+
+    ResetSlot(kPromptWindow);
+    WindowSlot& menu = WindowTable[kPromptWindow];
+    menu.left = 14;
+    menu.top = 14;
+    menu.right = 67;
+    menu.bottom = 15;
+    menu.horizontal = 1;
+    menu.drawFrame = 1;
+    menu.items[1] = "Datei ausführen"_cp;
+    menu.hotPos[1] = 1;
+    menu.items[2] = CountedText<55>("Abbrechen");
+    menu.hotPos[2] = 1;
+    menu.itemCount = 2;
+    if (workPath.Contains(".EXE") || workPath.Contains(".COM")) {
+        menu.items[3] = CountedText<55>("Parameter...");
+        menu.hotPos[3] = 1;
+        menu.itemCount = 3;
+        ShowHelpLines("Parameter: Eingabe von Befehlszeilenoptionen", "<ESC> : Zurück"_cp.View());
+    } else {
+        ShowHelpLines("Datei ausführen: Datei in den MS-DOS-Editor laden"_cp.View(),
+                      "<ESC> : Zurück"_cp.View());
+    }
+
+    CountedText<67> parameters;
+    do {
+        RunMenu(kPromptWindow);
+        if (menu.choice == action::kParameters) {
+            menu.top = 13;
+            OpenWindow(kPromptWindow);
+            parameters =
+                EditLine(parameters, true, false, true, true, FieldLength(), kPromptWindow);
+            menu.top = 14;
+        }
+    } while (menu.choice == action::kParameters);
+
+    if (menu.choice == action::kRun) RunProgram(workPath, parameters, menu.itemCount == 2);
+}
+
+}  // namespace
+
+void PromptLoop() {
+    CountedText<67> workPath("*");
+    do {
+        PromptCycle(workPath);
+    } while (!CancelFlag);
+}
+
+void PromptCycle(CountedText<67>& workPath) {
+    dos::GetDir(0, HomeDir);
+    CountedText<12> browseMask;
+    if (!PromptPass(workPath, browseMask)) return;
+    ActionMenu(workPath);
+    ReturnHome();
+    CancelFlag = false;
+}

@@ -1,6 +1,99 @@
 #include "toolkit/clock.h"
 
-// Placeholder until the window toolkit lands.
-void UpdateClock(std::uint8_t&, std::uint8_t&) {}
-void SwitchClock(std::uint8_t) {}
-void WaitInput() {}
+#include "platform/dos.h"
+#include "platform/mouse.h"
+#include "platform/text_screen.h"
+#include "shell/keyboard_handover.h"
+#include "toolkit/shared_state.h"
+#include "toolkit/text_helpers.h"
+#include "toolkit/video.h"
+#include "toolkit/window_slots.h"
+
+namespace {
+
+constexpr int kDateLeft = 4;
+constexpr int kDateRight = 14;
+constexpr int kTimeLeft = 70;
+constexpr int kTimeRight = 78;
+constexpr std::uint8_t kNoSecond = 66;  // no clock reading has these
+constexpr std::uint8_t kNoDay = 33;
+constexpr std::uint16_t kLeftButton = 0;
+constexpr std::uint8_t kMousePress = 1;
+
+void WriteNumber(std::uint16_t value) {
+    crt::Write(TwoDigits(value).View());
+}
+
+}  // namespace
+
+void UpdateClock(std::uint8_t& second, std::uint8_t& day) {
+    std::uint8_t hour, minute, now, hundredths;
+    dos::GetTime(hour, minute, now, hundredths);
+    // The common path of every wait: one time query and a comparison.
+    if (now == second || ClockEnabled == 0) return;
+    second = now;
+
+    crt::WindowCorners corners = crt::GetWindow();
+    int cursorColumn = corners.left + crt::WhereX() - 1;
+    int cursorRow = corners.top + crt::WhereY() - 1;
+    std::uint8_t attr = crt::TextAttr();
+
+    SetBackground(ClockBackground);
+    SetForeground(ClockForeground);
+    std::uint16_t year;
+    std::uint8_t month, today, dayOfWeek;
+    dos::GetDate(year, month, today, dayOfWeek);
+    if (today != day) {
+        day = today;
+        crt::Window(kDateLeft, ClockRow, kDateRight, ClockRow);
+        WriteNumber(today);
+        crt::Write(".");
+        WriteNumber(month);
+        crt::Write(".");
+        WriteNumber(year);
+    }
+    crt::Window(kTimeLeft, ClockRow, kTimeRight, ClockRow);
+    WriteNumber(hour);
+    crt::Write(":");
+    WriteNumber(minute);
+    crt::Write(":");
+    WriteNumber(now);
+
+    // The window comes back as it was, without its corner move; the cursor to its old cell.
+    crt::Window(1, 1, 80, 25);
+    crt::GotoXY(cursorColumn, cursorRow);
+    crt::SetWindow(corners);
+    crt::SetTextAttr(attr);
+}
+
+void SwitchClock(std::uint8_t mode) {
+    ClockEnabled = 1;
+    LastDay = kNoDay;
+    LastSecond = kNoSecond;
+    if (mode == 1) {
+        // Drawn in the background colour on the background colour: the clock is blanked.
+        std::uint8_t foreground = ClockForeground;
+        ClockForeground = ClockBackground;
+        UpdateClock(LastSecond, LastDay);
+        ClockEnabled = 0;
+        ClockForeground = foreground;
+    } else {
+        UpdateClock(LastSecond, LastDay);
+    }
+}
+
+void WaitInput() {
+    ClearKeyboardBuffer();
+    std::uint16_t presses = 0;
+    mouse::GetPressCount(kLeftButton, presses);  // earlier presses do not count
+    // The key test waits (until input or the next second), so the round is not busy; the press
+    // count is read after it, so that a press that came with the input is seen at once.
+    bool keyReady;
+    do {
+        UpdateClock(LastSecond, LastDay);
+        keyReady = crt::KeyPressed();
+        presses = 0;  // stays 0 without a driver
+        mouse::GetPressCount(kLeftButton, presses);
+    } while (presses == 0 && !keyReady);
+    LastKey = keyReady ? crt::ReadKey() : kMousePress;
+}

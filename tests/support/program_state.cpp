@@ -1,5 +1,7 @@
 #include "support/program_state.h"
 
+#include "launch/drive_guard.h"
+#include "shell/prompt_loop.h"
 #include "shell/startup.h"
 #include "toolkit/clock.h"
 #include "toolkit/program_info.h"
@@ -24,4 +26,6 @@ void ResetProgramState() {
     LastDay = 33;
     ProgramInfo = {};
     HandOverFlag = false;
+    HomeDir = {};
+    BrowseDir = {};
 }

@@ -1,0 +1,39 @@
+// The browser's list: one DirEntry per line, at most 512, filled from the current directory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/counted_text.h"
+#include "platform/dos_types.h"
+#include "toolkit/numbered.h"
+
+// The typed extension (or ".*") and two texts that no DOS name contains.
+using ExtensionFilters = std::array<CountedText<4>, 3>;
+
+struct DirEntry {
+    // The attribute byte as the search reported it, or a DriveKind for a drive line.
+    std::uint8_t kind = 0;
+    CountedText<12> name;
+};
+
+inline constexpr std::uint16_t kEntryCapacity = 512;
+
+// Belongs to one Browse call and is rebuilt for each directory it shows. Positions count from
+// 1: entry scrollOffset + k stands on list line k.
+struct EntryTable {
+    std::uint16_t scrollOffset = 0;
+    std::uint16_t count = 0;
+    std::uint16_t searchPos = 0;
+    platform::SearchRec findRecord;
+    Numbered<DirEntry, kEntryCapacity> entries;
+};
+
+inline bool IsDirectory(const DirEntry& entry) {
+    return (entry.kind & 0x10) != 0;
+}
+
+// Reads the current directory through maskText into the table, in the order the search reports
+// the names. Sets CancelFlag when it admits nothing; never clears it.
+void ScanDirectory(EntryTable& table, const CountedText<12>& maskText,
+                   const ExtensionFilters& filters);

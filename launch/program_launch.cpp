@@ -1,0 +1,73 @@
+#include "launch/program_launch.h"
+
+#include "platform/dos.h"
+#include "platform/text_screen.h"
+#include "toolkit/clock.h"
+#include "toolkit/message_boxes.h"
+#include "toolkit/shared_state.h"
+#include "toolkit/text_helpers.h"
+#include "toolkit/title_screen.h"
+#include "toolkit/video.h"
+#include "toolkit/window_drawing.h"
+#include "toolkit/window_slots.h"
+
+namespace {
+constexpr std::uint8_t kClockStop = 1;
+constexpr std::uint8_t kCursorHidden = 1;
+constexpr std::uint8_t kPromptWindow = 2;
+constexpr std::uint8_t kEditorMessageWindow = 3;
+}  // namespace
+
+void RunProgram(const CountedText<79>& path, const CountedText<127>& parameters, bool useEditor) {
+    SwitchClock(kClockStop);
+    crt::TextMode(crt::kModeColour80);
+    if (useEditor) {
+        RunEditor(path);
+    } else {
+        dos::SwapVectors();
+        dos::Exec(path.View(), parameters.View());
+        std::uint16_t startError = dos::DosError();
+        dos::SwapVectors();
+        SetCursorShape(kCursorHidden);
+        SetBlinkMode(BlinkFlag);
+        if (startError != 0) {
+            CountedText<79> line1("Kann ");
+            line1.Append(UpperText(path));
+            AbortBox(line1, "nicht ausführen"_cp, false);
+            CancelFlag = false;
+        }
+        // A failed start leaves no exit code, so this shows only over a child's own screen.
+        if (dos::DosExitCode() != 0) {
+            WindowSlot& bar = WindowTable[kPromptWindow];
+            bar.top = 25;
+            bar.bottom = 25;
+            bar.left = 1;
+            bar.right = 80;
+            bar.noShadow = 1;
+            bar.background = bar.selBackground;
+            OpenWindow(kPromptWindow);
+            AnyKeyPrompt(CountedText<67>("Weiter"), kPromptWindow);
+        }
+    }
+    DrawTitleScreen();
+    SaveDesktop();
+}
+
+void RunEditor(const CountedText<67>& file) {
+    SwitchClock(kClockStop);
+    RestoreDosScreen();
+    dos::SwapVectors();
+    // The directory just browsed first, then PATH; found nowhere, the empty name cannot start.
+    CountedText<79> found = dos::FSearch("EDIT.COM", dos::GetEnv("PATH").View());
+    CountedText<79> editor = found.Empty() ? found : CountedText<79>(dos::FExpand(found.View()));
+    dos::Exec(editor.View(), file.View());
+    std::uint16_t startError = dos::DosError();
+    dos::SwapVectors();
+    SetCursorShape(kCursorHidden);
+    if (startError == platform::dos_error::kNotEnoughMemory)
+        MessageBox("Zu wenig Speicher für Editor!"_cp, kEditorMessageWindow);
+    else if (startError > 0)
+        MessageBox("Kann EDIT nicht ausführen!"_cp, kEditorMessageWindow);
+    else if (dos::DosExitCode() != 0)
+        MessageBox(CountedText<255>("Editor vorzeitig beendet"), kEditorMessageWindow);
+}

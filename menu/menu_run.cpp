@@ -1,0 +1,252 @@
+#include "menu/menu_run.h"
+
+#include <algorithm>
+
+#include "menu/mouse_input.h"
+#include "platform/keys.h"
+#include "platform/text_screen.h"
+#include "shell/keyboard_handover.h"
+#include "toolkit/clock.h"
+#include "toolkit/shared_state.h"
+#include "toolkit/text_helpers.h"
+#include "toolkit/video.h"
+#include "toolkit/window_drawing.h"
+#include "toolkit/window_slots.h"
+
+namespace {
+
+constexpr std::uint8_t kCancelled = 0;
+constexpr std::uint8_t kLastItemChoice = 250;  // above this, a choice is a code
+constexpr std::uint8_t kCharacterTyped = 251;
+constexpr std::uint8_t kPageDown = 252;
+constexpr std::uint8_t kPageUp = 253;
+constexpr std::uint8_t kPastLast = 254;
+constexpr std::uint8_t kBeforeFirst = 255;
+
+constexpr std::uint8_t kNoKey = 255;  // LastKey for a mouse event
+constexpr std::uint8_t kExtendedKey = 0;
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kSpace = 32;
+constexpr std::uint8_t kFirstLetterCode = 33;
+constexpr std::uint8_t kLastLetterCode = 254;
+
+constexpr std::uint8_t kCheckMark = 'X';
+constexpr std::uint8_t kRadioMark = 0x04;  // diamond
+constexpr std::uint8_t kArrowUp = 0x1E;
+constexpr std::uint8_t kArrowDown = 0x1F;
+constexpr std::size_t kMarkIndex = 1;  // character 2 of the item
+
+struct Run {
+    WindowSlot& w;
+    MenuMouse mouse;
+    bool done = false;
+};
+
+int ItemCount(const WindowSlot& w) {
+    return std::min<int>(w.itemCount, 17);
+}
+int MarkedCount(const WindowSlot& w) {
+    return std::min(w.checkCount + w.radioCount, 17);
+}
+
+bool HasHotLetter(const WindowSlot& w, int i) {
+    return w.hotPos[i] >= 1 && w.hotPos[i] <= w.items[i].Length();
+}
+
+void DrawScrollArrows(const WindowSlot& w) {
+    SetForeground(w.arrowColour);
+    const int column = w.right - w.left;
+    crt::GotoXY(column, 1);
+    crt::WriteChar(w.moreAbove != 0 ? kArrowUp : ' ');
+    crt::GotoXY(column, w.bottom - w.top + 1);
+    crt::WriteChar(w.moreBelow != 0 ? kArrowDown : ' ');
+    SetForeground(w.foreground);
+}
+
+void SetMarks(WindowSlot& w) {
+    for (int i = 1; i <= MarkedCount(w); ++i) {
+        if (w.items[i].Length() <= kMarkIndex) continue;
+        std::uint8_t mark = ' ';
+        if (w.marked[i] != 0) mark = i <= w.checkCount ? kCheckMark : kRadioMark;
+        w.items[i][kMarkIndex] = mark;
+    }
+}
+
+void ToggleCheck(WindowSlot& w) {
+    if (w.choice >= 1 && w.choice <= w.checkCount)
+        w.marked[w.choice] = w.marked[w.choice] == 0 ? 1 : 0;
+}
+
+// A radio button that is on stays on when chosen again; the group cannot be switched off.
+void SelectRadio(WindowSlot& w) {
+    if (w.choice <= w.checkCount || w.choice > MarkedCount(w)) return;
+    for (int j = w.checkCount + 1; j <= MarkedCount(w); ++j) w.marked[j] = j == w.choice ? 1 : 0;
+}
+
+void CheckHotKeys(Run& run) {
+    WindowSlot& w = run.w;
+    if (w.hotKeyCount == 0 || w.choice > w.hotKeyLimit) return;
+    for (int k = 1; k <= std::min<int>(w.hotKeyCount, 4); ++k) {
+        if (w.hotKeys[k] == LastKey) {
+            run.done = true;
+            w.hotKeyHit = static_cast<std::uint8_t>(k);
+            return;
+        }
+    }
+}
+
+void EndWithCode(WindowSlot& w, std::uint8_t code) {
+    w.lastChoice = w.choice;
+    w.choice = code;
+}
+
+void SkipGapLines(const WindowSlot& w, int i) {
+    for (int k = 1; k <= 4; ++k)
+        if (w.gapAfter[k] == i) crt::GotoXY(2, crt::WhereY() + 1);
+}
+
+void DrawItems(const WindowSlot& w) {
+    const bool horizontal = w.horizontal != 0;
+    crt::GotoXY(2, horizontal ? 1 : 2);
+    for (int i = 1; i <= ItemCount(w); ++i) {
+        const CountedText<55>& item = w.items[i];
+        const int length = static_cast<int>(item.Length());
+        if (i == w.choice) SetBackground(w.selBackground);
+        const int start = crt::WhereX();
+        const int row = crt::WhereY();
+        crt::WriteChar(' ');
+        crt::Write(item.View());
+        if (horizontal) {
+            crt::WriteChar(' ');
+        } else {
+            // The bar reaches the window's second-to-last column.
+            const int fill = w.right - w.left - 2 - length;
+            if (fill > 0) RepeatChar(' ', crt::TextAttr(), static_cast<std::uint16_t>(fill));
+        }
+        SetForeground(w.selForeground);
+        if (HasHotLetter(w, i)) {
+            crt::GotoXY(start + w.hotPos[i], row);
+            crt::WriteChar(item.At(w.hotPos[i]));
+        }
+        if (horizontal)
+            crt::GotoXY(start + length + 5, row);
+        else
+            crt::GotoXY(2, row + 1);
+        SkipGapLines(w, i);
+        SetForeground(w.foreground);
+        SetBackground(w.background);
+    }
+}
+
+// Keys typed while the menu was drawn are dropped. The key test waits until input or the next
+// clock second, and the mouse is polled after it, so that a key and a push delivered together
+// both count.
+void WaitForInput(Run& run) {
+    CentreMouse(run.mouse);
+    ClearKeyboardBuffer();
+    bool keyReady;
+    bool mouseEvent;
+    do {
+        UpdateClock(LastSecond, LastDay);
+        keyReady = crt::KeyPressed();
+        mouseEvent = PollMouse(run.mouse);
+    } while (!mouseEvent && !keyReady);
+    LastKey = keyReady ? UpperGerman(crt::ReadKey()) : kNoKey;
+}
+
+// The scan code of an extended key read in this pass, 0 for none. Arrows and page keys are
+// compared with it only, so a typed letter that shares a scan code's value never moves.
+std::uint8_t ReadExtendedKey(Run& run) {
+    if (LastKey != kExtendedKey) return 0;
+    LastKey = crt::ReadKey();
+    CheckHotKeys(run);
+    return LastKey;
+}
+
+void MoveHorizontally(Run& run, std::uint8_t scanCode) {
+    WindowSlot& w = run.w;
+    if ((scanCode == keys::kScanRight || run.mouse.mouseRight) && w.choice < ItemCount(w))
+        ++w.choice;
+    if ((scanCode == keys::kScanLeft || run.mouse.mouseLeft) && w.choice > 1) --w.choice;
+}
+
+// Once a code has ended the run, nothing later in the pass moves the choice.
+void MoveVertically(Run& run, std::uint8_t scanCode) {
+    WindowSlot& w = run.w;
+    if (scanCode == keys::kScanDown || run.mouse.mouseDown) {
+        if (w.choice < ItemCount(w))
+            ++w.choice;
+        else if (w.moreBelow != 0)
+            EndWithCode(w, kPastLast);
+    }
+    if (w.choice > kLastItemChoice) return;
+    if (scanCode == keys::kScanUp || run.mouse.mouseUp) {
+        if (w.choice > 1)
+            --w.choice;
+        else if (w.moreAbove != 0)
+            EndWithCode(w, kBeforeFirst);
+    }
+    if (w.choice > kLastItemChoice) return;
+    if (w.moreBelow != 0 && scanCode == keys::kScanPgDn)
+        EndWithCode(w, kPageDown);
+    else if (w.moreAbove != 0 && scanCode == keys::kScanPgUp)
+        EndWithCode(w, kPageUp);
+}
+
+// One pass after its wait (or the first pass, with LastKey 255 and no mouse event). Returns
+// whether the run ends.
+bool React(Run& run) {
+    WindowSlot& w = run.w;
+    for (int i = 1; i <= ItemCount(w); ++i) {
+        if (HasHotLetter(w, i) && UpperGerman(w.items[i].At(w.hotPos[i])) == LastKey) {
+            w.choice = static_cast<std::uint8_t>(i);
+            run.done = true;
+        }
+    }
+    if (run.mouse.pressCount == 1 || LastKey == kEnter) run.done = true;
+    if (w.choice <= MarkedCount(w) && (run.done || LastKey == kSpace)) {
+        run.done = false;
+        ToggleCheck(w);
+        SelectRadio(w);
+    }
+    if (LastKey == kEsc) {
+        w.choice = kCancelled;
+        run.done = true;
+    }
+    if (w.letterExit != 0 && LastKey >= kFirstLetterCode && LastKey <= kLastLetterCode)
+        EndWithCode(w, kCharacterTyped);
+    // A cancel or a code stands; a push of the mouse that came with it does not move.
+    const bool settled = LastKey == kEsc || w.choice > kLastItemChoice;
+    if (!settled && (LastKey == kExtendedKey || run.mouse.mouseMoved)) {
+        const std::uint8_t scanCode = ReadExtendedKey(run);
+        if (w.horizontal != 0)
+            MoveHorizontally(run, scanCode);
+        else
+            MoveVertically(run, scanCode);
+    }
+    if (w.choice > kLastItemChoice) return true;  // a code ends the run without drawing
+    SetMarks(w);
+    DrawItems(w);
+    return run.done;
+}
+
+}  // namespace
+
+void RunMenu(std::uint8_t window) {
+    Run run{WindowTable[window], {}, false};
+    WindowSlot& w = run.w;
+    if (w.drawFrame != 0)
+        OpenWindow(window);
+    else
+        crt::Window(w.left, w.top, w.right, w.bottom);
+    if (w.moreAbove != 0 || w.moreBelow != 0) DrawScrollArrows(w);
+    w.choice = w.lastChoice;
+    w.hotKeyHit = 0;
+    LastKey = kNoKey;
+    StartMenuMouse(run.mouse);
+    for (bool firstPass = true;; firstPass = false) {
+        if (!firstPass) WaitForInput(run);
+        if (React(run)) return;
+    }
+}

@@ -1,0 +1,47 @@
+#include "menu/mouse_input.h"
+
+#include "platform/mouse.h"
+
+namespace {
+constexpr std::uint16_t kCentreX = 316;
+constexpr std::uint16_t kCentreY = 96;
+constexpr int kDeadZoneX = 50;
+constexpr int kDeadZoneY = 15;
+constexpr std::uint16_t kLeftButton = 0;
+}  // namespace
+
+void StartMenuMouse(MenuMouse& mouse) {
+    mouse::HidePointer();
+    std::uint16_t discarded = 0;
+    mouse::GetPressCount(kLeftButton, discarded);
+    mouse.mouseMoved = false;
+    mouse.pressCount = 0;
+}
+
+void CentreMouse(MenuMouse& mouse) {
+    // The set-position call leaves its registers as they were, so the bounds come from the
+    // centre itself.
+    mouse.centreX = kCentreX;
+    mouse.centreY = kCentreY;
+    mouse::SetPosition(mouse.centreX, mouse.centreY);
+    mouse.leftBound = mouse.centreX - kDeadZoneX;
+    mouse.rightBound = mouse.centreX + kDeadZoneX;
+    mouse.upperBound = mouse.centreY - kDeadZoneY;
+    mouse.lowerBound = mouse.centreY + kDeadZoneY;
+}
+
+bool PollMouse(MenuMouse& mouse) {
+    // Without a driver the calls leave these as preset: the pointer at the centre, no press.
+    std::uint16_t x = mouse.centreX;
+    std::uint16_t y = mouse.centreY;
+    std::uint16_t buttons = 0;
+    mouse::GetPosition(x, y, buttons);
+    mouse.mouseLeft = x < mouse.leftBound;
+    mouse.mouseRight = x > mouse.rightBound;
+    mouse.mouseUp = y < mouse.upperBound;
+    mouse.mouseDown = y > mouse.lowerBound;
+    mouse.pressCount = 0;
+    mouse::GetPressCount(kLeftButton, mouse.pressCount);
+    mouse.mouseMoved = mouse.mouseLeft || mouse.mouseRight || mouse.mouseUp || mouse.mouseDown;
+    return mouse.mouseMoved || mouse.pressCount > 0;
+}

@@ -1,0 +1,161 @@
+#include "toolkit/line_editor.h"
+
+#include <algorithm>
+
+#include "platform/keys.h"
+#include "platform/text_screen.h"
+#include "toolkit/clock.h"
+#include "toolkit/shared_state.h"
+#include "toolkit/video.h"
+#include "toolkit/window_slots.h"
+
+namespace {
+
+constexpr std::uint8_t kOpenField = 2;
+constexpr std::uint8_t kCloseField = 1;
+constexpr std::uint8_t kMoreLeft = 0x11;   // left-pointing triangle
+constexpr std::uint8_t kMoreRight = 0x10;  // right-pointing triangle
+constexpr std::uint8_t kEnter = 13;
+constexpr std::uint8_t kEsc = 27;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kMouseClick = 1;
+constexpr std::uint8_t kExtendedKey = 0;
+constexpr std::uint8_t kFirstPrintable = 32;
+constexpr std::uint8_t kCursorNormal = 0;
+constexpr std::uint8_t kCursorHidden = 1;
+constexpr std::uint8_t kCursorBlock = 2;
+
+struct EditState {
+    CountedText<67> text;
+    int pos = 1;     // where the next character goes, 1..length + 1
+    int scroll = 1;  // the first character shown
+    bool overwrite = false;
+};
+
+int Length(const EditState& s) {
+    return static_cast<int>(s.text.Length());
+}
+
+void Redraw(const EditState& s, int visible) {
+    crt::GotoXY(1, 1);
+    crt::WriteChar(s.scroll > 1 ? kMoreLeft : ' ');
+    crt::Write(s.text.View().substr(static_cast<std::size_t>(s.scroll - 1),
+                                    static_cast<std::size_t>(visible)));
+    crt::ClrEol();
+    // Text hidden beyond the right edge: the marker goes into the last column, where the cursor
+    // stands after a full field of text.
+    if (s.scroll + visible <= Length(s)) RepeatChar(kMoreRight, crt::TextAttr(), 1);
+}
+
+void TypeCharacter(EditState& s, std::uint8_t ch, int limit) {
+    if (s.overwrite) s.text.Delete(static_cast<std::size_t>(s.pos));
+    if (Length(s) >= limit) return;
+    const char c = static_cast<char>(ch);
+    s.text.Insert(static_cast<std::size_t>(s.pos), std::string_view(&c, 1));
+    ++s.pos;
+}
+
+void ExtendedKey(EditState& s, bool upCancels, bool downAccepts) {
+    switch (LastKey) {
+        case keys::kScanHome:
+            s.pos = 1;
+            break;
+        case keys::kScanEnd:
+            s.pos = Length(s) + 1;
+            break;
+        case keys::kScanLeft:
+            if (s.pos > 1) --s.pos;
+            break;
+        case keys::kScanRight:
+            if (s.pos <= Length(s)) ++s.pos;
+            break;
+        case keys::kScanDel:
+            s.text.Delete(static_cast<std::size_t>(s.pos));
+            break;
+        case keys::kScanIns:
+            s.overwrite = !s.overwrite;
+            SetCursorShape(s.overwrite ? kCursorBlock : kCursorNormal);
+            break;
+        case keys::kScanUp:
+            if (upCancels) CancelFlag = true;
+            break;
+        case keys::kScanDown:
+            if (downAccepts) LastKey = kEnter;
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+CountedText<67> EditLine(const CountedText<67>& initial, bool restoreOnCancel, bool requireText,
+                         bool upCancels, bool downAccepts, std::uint8_t maxLength, std::uint8_t n) {
+    EditState s;
+    s.text = initial;
+    CancelFlag = false;
+    const CountedText<67> original = s.text;
+    if (Length(s) > 3) StripTrailingBackslash(s.text);
+    s.pos = Length(s) + 1;
+
+    const WindowSlot& w = WindowTable[n];
+    const int x = crt::WhereX();
+    const int width = w.right - w.left;
+    const int visible = std::max(width >= x + maxLength + 2 ? maxLength : width - x - 2, 0);
+    const int limit = std::min<int>(maxLength, static_cast<int>(CountedText<67>::Capacity()));
+    const auto fieldRow = static_cast<std::uint8_t>(crt::WhereY());
+    DrawEditField(kOpenField, fieldRow, maxLength, n);
+
+    for (;;) {
+        if (s.pos < s.scroll) s.scroll = s.pos;
+        if (s.pos > s.scroll + visible) s.scroll = s.pos - visible;
+        Redraw(s, visible);
+        crt::GotoXY(s.pos - s.scroll + 2, 1);
+        WaitInput();
+
+        if (LastKey >= kFirstPrintable) TypeCharacter(s, LastKey, limit);
+        if (LastKey == kEsc) CancelFlag = true;
+        if (LastKey == kBackspace && s.pos > 1) {
+            --s.pos;
+            s.text.Delete(static_cast<std::size_t>(s.pos));
+        }
+        if (LastKey == kExtendedKey) {
+            LastKey = crt::ReadKey();
+            ExtendedKey(s, upCancels, downAccepts);
+        }
+        if (CancelFlag) break;
+        if ((LastKey == kEnter || LastKey == kMouseClick) && (!s.text.Empty() || !requireText))
+            break;
+    }
+
+    StripTrailingBackslash(s.text);
+    DrawEditField(kCloseField, fieldRow, maxLength, n);
+    return CancelFlag && restoreOnCancel ? original : s.text;
+}
+
+void DrawEditField(std::uint8_t mode, std::uint8_t row, std::uint8_t width, std::uint8_t n) {
+    const WindowSlot& w = WindowTable[n];
+    if (mode == kOpenField) {
+        // Marker column, the text, marker column; cut at the window's next-to-last column.
+        const int x = crt::WhereX();
+        const int left = w.left + x;
+        const int screenRow = w.top + row - 1;
+        crt::Window(left, screenRow, std::min(left + width + 1, w.right - 1), screenRow);
+        SetForeground(FieldForeground);
+        SetBackground(EditFieldBackground);
+        crt::ClrScr();
+        SetCursorShape(kCursorNormal);
+    } else if (mode == kCloseField) {
+        crt::Window(w.left, w.top, w.right, w.bottom);
+        crt::GotoXY(1, row);
+        SetBackground(w.background);
+        SetForeground(w.foreground);
+        SetCursorShape(kCursorHidden);
+    }
+}
+
+void StripTrailingBackslash(CountedText<67>& text) {
+    const std::size_t length = text.Length();
+    if (length > 1 && text[length - 1] == '\\' && text[length - 2] != ':')
+        text.Truncate(length - 1);
+}

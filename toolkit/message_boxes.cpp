@@ -1,0 +1,92 @@
+#include "toolkit/message_boxes.h"
+
+#include <algorithm>
+
+#include "platform/dos.h"
+#include "platform/text_screen.h"
+#include "toolkit/clock.h"
+#include "toolkit/shared_state.h"
+#include "toolkit/video.h"
+#include "toolkit/window_drawing.h"
+#include "toolkit/window_slots.h"
+
+namespace {
+
+constexpr std::string_view kPromptSuffix = " mit beliebiger Taste";
+constexpr std::string_view kContinue = "Weiter";
+constexpr std::string_view kAbort = "Abbruch";
+constexpr std::uint8_t kAbortWindow = 4;
+constexpr std::uint8_t kBoxBackground = 6;  // brown
+constexpr std::uint8_t kBoxForeground = 15;
+constexpr std::uint8_t kBarBackground = 5;  // magenta
+constexpr std::uint8_t kBarForeground = 7;
+constexpr std::size_t kPromptWidthExtra = 23;  // the suffix and the blanks around the word
+constexpr std::uint8_t kDirectoryUnreachable = 21;
+
+void SetBoxColours(WindowSlot& w) {
+    w.background = kBoxBackground;
+    w.foreground = kBoxForeground;
+    w.selBackground = kBarBackground;
+    w.selForeground = kBarForeground;
+    w.noShadow = 0;
+}
+
+}  // namespace
+
+void AnyKeyPrompt(const CountedText<67>& text, std::uint8_t n) {
+    const WindowSlot& w = WindowTable[n];
+    const int h = w.bottom - w.top;
+    const int row = crt::WhereY() > 2 ? h : (h + 1) / 2 + 1;
+    crt::GotoXY(2, row);
+    SetBackground(w.selBackground);
+    SetForeground(w.selForeground);
+    crt::WriteChar(' ');
+    crt::Write(text.View());
+    crt::Write(kPromptSuffix);
+    // The bar runs on to the window's next-to-last column.
+    const int fill = w.right - w.left - crt::WhereX() + 1;
+    if (fill > 0) RepeatChar(' ', crt::TextAttr(), static_cast<std::uint16_t>(fill));
+    SetBackground(w.background);
+    SetForeground(w.foreground);
+    WaitInput();
+    if (LastKey == 0) LastKey = crt::ReadKey();  // no half key is left pending
+}
+
+void MessageBox(const CountedText<255>& text, std::uint8_t n) {
+    WindowSlot& w = WindowTable[n];
+    SetBoxColours(w);
+    w.left = 25;
+    w.top = 11;
+    w.right = 55;
+    w.bottom = 15;
+    OpenWindow(n);
+    crt::WriteChar(' ');
+    crt::WriteLine(text.View());
+    AnyKeyPrompt(kContinue, n);
+    CloseWindow(n);
+}
+
+void AbortBox(const CountedText<79>& line1, const CountedText<79>& line2, bool fatal) {
+    const std::string_view word = fatal ? kAbort : kContinue;
+    const std::size_t width =
+        std::max({word.size() + kPromptWidthExtra, line1.Length(), line2.Length()});
+    const auto half = static_cast<int>(width / 2 + 1);
+    WindowSlot& w = WindowTable[kAbortWindow];
+    SetBoxColours(w);
+    w.left = static_cast<std::uint8_t>(40 - half);
+    w.top = 12;
+    w.right = static_cast<std::uint8_t>(40 + half);
+    w.bottom = 17;
+    OpenWindow(kAbortWindow);
+    crt::WriteChar(' ');
+    crt::WriteLine(line1.View());
+    crt::WriteChar(' ');
+    crt::WriteLine(line2.View());
+    AnyKeyPrompt(word, kAbortWindow);
+    CloseWindow(kAbortWindow);
+    CancelFlag = true;
+    if (fatal) {
+        RestoreDosScreen();
+        dos::Halt(kDirectoryUnreachable);
+    }
+}
