@@ -11,6 +11,7 @@ INTEGRATION_DIR=$SOURCE_DIR/share/torlane
 # Short paths: the DOS form of every test directory must stay within 67 characters.
 WORK=$(mktemp -d /tmp/tl.XXXXXX)
 SOCKET=torlane_shell_$$
+SHELLS_STARTED=0
 mkdir -p "$WORK/bin" "$WORK/home" "$WORK/tmp" "$WORK/cases"
 ln -s "$TORLANE" "$WORK/bin/torlane"
 OUT=$WORK/out      # what the finished command line printed
@@ -31,6 +32,8 @@ SHELL_KIND=
 PROMPTS=0  # prompts on the screen so far; the last is where the next command is typed
 
 screen() { tmux -L "$SOCKET" capture-pane -p -t t; }
+# The screen with wrapped lines joined, for long messages.
+joined_screen() { tmux -L "$SOCKET" capture-pane -p -J -t t; }
 
 fail() {
     echo "FAIL ($SHELL_KIND): $*" >&2
@@ -103,7 +106,10 @@ clear_screen() {
 start_shell() {
     SHELL_KIND=$1
     local integration=${2:-with} command
+    # A fresh server on a socket of its own: one being killed may still answer for a moment.
     tmux -L "$SOCKET" kill-server 2>/dev/null || true
+    SHELLS_STARTED=$((SHELLS_STARTED + 1))
+    SOCKET=torlane_shell_$$_$SHELLS_STARTED
     case $SHELL_KIND in
         bash) command="bash --norc --noprofile -i" ;;
         zsh) command="zsh -f -i" ;;
@@ -243,6 +249,18 @@ run_integration_suite() {
     record_state
     expect_file "$RC" $'0\n' "exit code after Esc"
     expect_file "$WHERE" "$tree"$'\n' "directory after Esc"
+
+    # Started in a directory too long for DOS, Torlane shows an ancestor; Esc must still leave
+    # the shell where it was.
+    local deep=$WORK/cases/deep/aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/gggggggg
+    mkdir -p "$deep"
+    run "cd $deep"
+    start_torlane
+    keys Escape
+    next_prompt >/dev/null
+    record_state
+    expect_file "$WHERE" "$deep"$'\n' "directory after Esc in a long directory"
+    run "cd $tree"
 
     # The exit code is Torlane's: a terminal without colours ends it with 255.
     run_recorded "TERM=dumb torlane"

@@ -31,8 +31,8 @@ for kind in bash zsh fish; do
     wait_change "$before"
     keys F1
     next_prompt >/dev/null
-    screen | grep -F "$HINT" | grep -qF "source /" || fail "no hint after F1"
-    screen | grep -F "$HINT" | grep -qF "torlane.$kind" || fail "the hint names another shell"
+    joined_screen | grep -F "$HINT" | grep -qF "source /" || fail "no hint after F1"
+    joined_screen | grep -F "$HINT" | grep -qF "torlane.$kind" || fail "the hint names another shell"
     record_state
     expect_file "$WHERE" "$tree"$'\n' "directory after F1 without the integration"
     expect_file "$RC" $'0\n' "exit code after F1 without the integration"
@@ -42,7 +42,7 @@ for kind in bash zsh fish; do
     start_torlane
     keys Escape
     next_prompt >/dev/null
-    if screen | grep -qF "$HINT"; then fail "a hint after Esc"; fi
+    if joined_screen | grep -qF "$HINT"; then fail "a hint after Esc"; fi
 
     # F1 with /DN on the file (the second entry, after "sub").
     clear_screen
@@ -55,12 +55,12 @@ for kind in bash zsh fish; do
     [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
     if tiocsti_allowed; then
         [[ -n $line ]] || fail "the name was not typed into the terminal"
-        if screen | grep -qF "$HINT"; then fail "a hint although the name was typed"; fi
+        if joined_screen | grep -qF "$HINT"; then fail "a hint although the name was typed"; fi
         record_command_line
         expect_file "$OUT" "$NAME" "typed name read back from the command line"
         [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
     else
         [[ -z $line ]] || fail "something was typed although the kernel forbids it"
-        screen | grep -F "$HINT" | grep -qF "the name was not typed" || fail "no hint for the name"
+        joined_screen | grep -F "$HINT" | grep -qF "the name was not typed" || fail "no hint for the name"
     fi
 done
