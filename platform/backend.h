@@ -16,7 +16,7 @@ class MouseDriver;
 
 // Video memory onto a real screen.
 class Display {
-public:
+  public:
     virtual ~Display() = default;
     // Everything written so far becomes visible.
     virtual void Present(const Pc& pc) = 0;
@@ -27,7 +27,7 @@ public:
 
 // Keys into the BIOS ring and mouse events into the driver.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     // Called when the program looks for a key and none is waiting. Delivers what the user has
     // done since; may wait, but returns at the latest at the next change of the clock second.
@@ -36,7 +36,7 @@ public:
 
 // The DOS drive, directory and search services. Paths are DOS paths in code page 437.
 class DosFiles {
-public:
+  public:
     virtual ~DosFiles() = default;
     // Drive 0 = current, 1 = A:. Returns a DOS error code (15 for a drive that does not exist).
     virtual std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) = 0;
@@ -58,7 +58,7 @@ public:
 
 // Child programs.
 class DosProcesses {
-public:
+  public:
     virtual ~DosProcesses() = default;
     // The screen and keyboard go to a child and come back (the run time's vector swap).
     virtual void HandOverTerminal() = 0;
@@ -71,7 +71,7 @@ public:
 
 // The program's own process: its command line, environment, standard output and end.
 class ProcessControl {
-public:
+  public:
     virtual ~ProcessControl() = default;
     // The DOS command tail, in code page 437.
     virtual std::string_view CommandTail() = 0;
@@ -81,7 +81,7 @@ public:
 };
 
 class SystemClock {
-public:
+  public:
     virtual ~SystemClock() = default;
     virtual DosDateTime Now() = 0;
 };

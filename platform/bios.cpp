@@ -5,13 +5,21 @@
 namespace bios {
 
 namespace {
-platform::Pc& Pc() { return platform::TheMachine().pc; }
+platform::Pc& Pc() {
+    return platform::TheMachine().pc;
+}
 }  // namespace
 
-std::span<std::uint8_t> VideoMemory() { return Pc().video; }
+std::span<std::uint8_t> VideoMemory() {
+    return Pc().video;
+}
 
-std::uint16_t ReadDataWord(std::uint16_t offset) { return Pc().ReadWord(offset); }
-void WriteDataWord(std::uint16_t offset, std::uint16_t value) { Pc().WriteWord(offset, value); }
+std::uint16_t ReadDataWord(std::uint16_t offset) {
+    return Pc().ReadWord(offset);
+}
+void WriteDataWord(std::uint16_t offset, std::uint16_t value) {
+    Pc().WriteWord(offset, value);
+}
 
 void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
     Pc().SetCursorShape(startLine, endLine);
@@ -21,7 +29,9 @@ void WriteCharAndAttr(std::uint8_t ch, std::uint8_t attr, int count) {
     Pc().WriteCharAndAttr(ch, attr, count);
 }
 
-void SetBlinkIntensity(std::uint8_t flag) { Pc().SetBlinking(flag != 0); }
+void SetBlinkIntensity(std::uint8_t flag) {
+    Pc().SetBlinking(flag != 0);
+}
 
 void WriteCellString(int row, int column, std::span<const std::uint8_t> pairs) {
     Pc().WriteCellString(row - 1, column - 1, pairs);
@@ -31,6 +41,8 @@ void ScrollDown(int lines, std::uint8_t attr, int left, int top, int right, int 
     Pc().ScrollDown(lines, attr, top - 1, left - 1, bottom - 1, right - 1);
 }
 
-std::uint8_t EgaInformation(std::uint8_t bl) { return Pc().EgaInformation(bl); }
+std::uint8_t EgaInformation(std::uint8_t bl) {
+    return Pc().EgaInformation(bl);
+}
 
 }  // namespace bios

@@ -14,10 +14,17 @@ template <std::size_t N>
 class CountedText {
     static_assert(N <= 255, "a counted text has a length byte");
 
-public:
+  public:
     constexpr CountedText() = default;
     // Bytes of code page 437.
     constexpr CountedText(std::string_view bytes) { Assign(bytes); }
+    // A plain literal must be ASCII: texts with other characters are written as "..."_cp.
+    template <std::size_t M>
+    consteval CountedText(const char (&literal)[M]) {
+        for (std::size_t i = 0; i + 1 < M; ++i)
+            if (static_cast<unsigned char>(literal[i]) >= 0x80) throw "use a _cp literal";
+        Assign(std::string_view(literal, M - 1));
+    }
     template <std::size_t M>
     constexpr CountedText(const CountedText<M>& other) {
         Assign(other.View());
@@ -89,7 +96,7 @@ public:
     }
     constexpr bool operator==(std::string_view other) const { return View() == other; }
 
-private:
+  private:
     std::uint8_t length_ = 0;
     std::array<std::uint8_t, N> chars_{};
 };

@@ -11,9 +11,13 @@ namespace {
 
 using platform::TheMachine;
 
-platform::Backend& Host() { return TheMachine().backend; }
+platform::Backend& Host() {
+    return TheMachine().backend;
+}
 
-bool IsWordSeparator(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsWordSeparator(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 // The n-th word (1-based) of the command tail, empty when there are fewer.
 std::string_view Word(std::string_view tail, int n) {
@@ -48,7 +52,9 @@ void Halt(std::uint8_t exitCode) {
     std::abort();  // a host's Terminate does not return
 }
 
-void WriteStandardOutput(std::string_view text) { Host().process->WriteStandardOutput(text); }
+void WriteStandardOutput(std::string_view text) {
+    Host().process->WriteStandardOutput(text);
+}
 
 void GetDir(std::uint8_t drive, DosPath& dir) {
     if (Host().files->GetCurrentDir(drive, dir) != 0) dir.Clear();
@@ -68,21 +74,30 @@ std::uint16_t IoResult() {
     return result;
 }
 
-std::uint16_t DosError() { return TheMachine().dos.dosError; }
+std::uint16_t DosError() {
+    return TheMachine().dos.dosError;
+}
 
 void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) {
     TheMachine().dos.dosError = Host().files->FindFirst(mask, attributes, rec);
 }
 
-void FindNext(SearchRec& rec) { TheMachine().dos.dosError = Host().files->FindNext(rec); }
+void FindNext(SearchRec& rec) {
+    TheMachine().dos.dosError = Host().files->FindNext(rec);
+}
 
-void FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name, CountedText<4>& ext) {
+void FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
+            CountedText<4>& ext) {
     platform::SplitPath(path, dir, name, ext);
 }
 
-DosPath FExpand(std::string_view name) { return Host().files->ExpandPath(name); }
+DosPath FExpand(std::string_view name) {
+    return Host().files->ExpandPath(name);
+}
 
-CountedText<255> GetEnv(std::string_view name) { return Host().process->GetEnvironment(name); }
+CountedText<255> GetEnv(std::string_view name) {
+    return Host().process->GetEnvironment(name);
+}
 
 CountedText<79> FSearch(std::string_view name, std::string_view list) {
     if (name.empty()) return {};
@@ -120,7 +135,9 @@ void Exec(std::string_view path, std::string_view commandTail) {
         Host().processes->Execute(path.substr(0, kMaxPath), commandTail.substr(0, kMaxTail));
 }
 
-std::uint16_t DosExitCode() { return Host().processes->TakeChildExitCode(); }
+std::uint16_t DosExitCode() {
+    return Host().processes->TakeChildExitCode();
+}
 
 void GetDate(std::uint16_t& year, std::uint8_t& month, std::uint8_t& day, std::uint8_t& dayOfWeek) {
     DosDateTime now = Host().clock->Now();
@@ -139,7 +156,9 @@ void GetTime(std::uint8_t& hour, std::uint8_t& minute, std::uint8_t& second,
     hundredths = now.hundredths;
 }
 
-std::uint16_t EquipmentList() { return TheMachine().pc.EquipmentList(); }
+std::uint16_t EquipmentList() {
+    return TheMachine().pc.EquipmentList();
+}
 
 bool IsDriveRemote(std::uint8_t drive, std::uint16_t& attributes) {
     return Host().files->DriveDeviceAttributes(drive, attributes);

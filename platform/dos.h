@@ -50,7 +50,8 @@ void Exec(std::string_view path, std::string_view commandTail);
 std::uint16_t DosExitCode();
 
 void GetDate(std::uint16_t& year, std::uint8_t& month, std::uint8_t& day, std::uint8_t& dayOfWeek);
-void GetTime(std::uint8_t& hour, std::uint8_t& minute, std::uint8_t& second, std::uint8_t& hundredths);
+void GetTime(std::uint8_t& hour, std::uint8_t& minute, std::uint8_t& second,
+             std::uint8_t& hundredths);
 
 // Interrupt 11h.
 std::uint16_t EquipmentList();

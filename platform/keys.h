@@ -28,7 +28,9 @@ inline constexpr std::uint8_t kScanIns = 82;
 inline constexpr std::uint8_t kScanDel = 83;
 inline constexpr std::uint8_t kScanShiftTab = 15;
 
-inline constexpr std::uint16_t Extended(std::uint8_t scanCode) { return KeyWord(scanCode, 0); }
+inline constexpr std::uint16_t Extended(std::uint8_t scanCode) {
+    return KeyWord(scanCode, 0);
+}
 // F1..F10 are 59..68; F11 and F12 are 133 and 134.
 inline constexpr std::uint16_t FunctionKey(int n) {
     return Extended(static_cast<std::uint8_t>(n <= 10 ? kScanF1 + n - 1 : kScanF11 + n - 11));
@@ -59,8 +61,10 @@ inline constexpr std::uint16_t kCtrlBreak = 0x0000;
 // carry the scan code of the letter typed with Ctrl.
 inline constexpr std::array<std::uint8_t, 128> kUsScanCodes = [] {
     std::array<std::uint8_t, 128> codes{};
-    constexpr const char* kRows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-    constexpr const char* kShifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
+    constexpr const char* kRows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
+                                     "\\zxcvbnm,./"};
+    constexpr const char* kShifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
+                                        "|ZXCVBNM<>?"};
     constexpr std::uint8_t kFirstScan[] = {0x02, 0x10, 0x1E, 0x2B};
     for (int row = 0; row < 4; ++row)
         for (int i = 0; kRows[row][i] != 0; ++i) {

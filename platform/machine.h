@@ -29,7 +29,7 @@ struct DosState {
 };
 
 class Machine {
-public:
+  public:
     explicit Machine(const Backend& backend);
 
     Backend backend;

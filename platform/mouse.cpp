@@ -10,7 +10,9 @@ constexpr int kMaxX = 639;
 constexpr int kMaxY = 199;
 constexpr int kRowsPerWheelNotch = 2;
 
-std::uint16_t Clamp(int value, int max) { return static_cast<std::uint16_t>(std::clamp(value, 0, max)); }
+std::uint16_t Clamp(int value, int max) {
+    return static_cast<std::uint16_t>(std::clamp(value, 0, max));
+}
 }  // namespace
 
 void MouseDriver::HidePointer() {
@@ -45,18 +47,24 @@ void MouseDriver::PressLeft() {
     if (leftPresses_ < 0xFFFF) ++leftPresses_;
 }
 
-void MouseDriver::TurnWheel(int notches) { MoveByCells(0, notches * kRowsPerWheelNotch); }
+void MouseDriver::TurnWheel(int notches) {
+    MoveByCells(0, notches * kRowsPerWheelNotch);
+}
 
 }  // namespace platform
 
 #include "platform/machine.h"
 
 namespace mouse {
-void HidePointer() { platform::TheMachine().mouse.HidePointer(); }
+void HidePointer() {
+    platform::TheMachine().mouse.HidePointer();
+}
 void GetPosition(std::uint16_t& x, std::uint16_t& y, std::uint16_t& buttons) {
     platform::TheMachine().mouse.GetPosition(x, y, buttons);
 }
-void SetPosition(std::uint16_t x, std::uint16_t y) { platform::TheMachine().mouse.SetPosition(x, y); }
+void SetPosition(std::uint16_t x, std::uint16_t y) {
+    platform::TheMachine().mouse.SetPosition(x, y);
+}
 void GetPressCount(std::uint16_t button, std::uint16_t& count) {
     platform::TheMachine().mouse.GetPressCount(button, count);
 }

@@ -7,7 +7,7 @@
 namespace platform {
 
 class MouseDriver {
-public:
+  public:
     explicit MouseDriver(bool installed) : installed_(installed) {}
 
     bool Installed() const { return installed_; }
@@ -32,7 +32,7 @@ public:
     std::uint16_t X() const { return x_; }
     std::uint16_t Y() const { return y_; }
 
-private:
+  private:
     bool installed_;
     std::uint16_t x_ = 320;
     std::uint16_t y_ = 96;
@@ -46,8 +46,8 @@ private:
 // Interrupt 33h as the program calls it, on the installed machine. Without a driver the calls
 // change nothing, so values the caller preset come back as they were.
 namespace mouse {
-void HidePointer();                                                             // 2
+void HidePointer();                                                            // 2
 void GetPosition(std::uint16_t& x, std::uint16_t& y, std::uint16_t& buttons);  // 3
-void SetPosition(std::uint16_t x, std::uint16_t y);                             // 4
+void SetPosition(std::uint16_t x, std::uint16_t y);                            // 4
 void GetPressCount(std::uint16_t button, std::uint16_t& count);                // 5
 }  // namespace mouse

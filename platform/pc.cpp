@@ -49,29 +49,40 @@ void Pc::SetVideoMode(std::uint8_t mode) {
     biosData[bda::kVideoMode] = mode;
     WriteWord(bda::kScreenColumns, kColumns);
     for (int row = 1; row <= kRows; ++row)
-        for (int column = 1; column <= kColumns; ++column) PutCell(column, row, kBlank, kNormalAttr);
+        for (int column = 1; column <= kColumns; ++column)
+            PutCell(column, row, kBlank, kNormalAttr);
     SetCursorPosition(0, 0);
     SetCursorShape(6, 7);
     SetBlinking(true);
 }
 
-std::uint8_t Pc::VideoMode() const { return biosData[bda::kVideoMode]; }
+std::uint8_t Pc::VideoMode() const {
+    return biosData[bda::kVideoMode];
+}
 
 void Pc::SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {
     biosData[bda::kCursorShape] = endLine;
     biosData[bda::kCursorShape + 1] = startLine;
 }
 
-std::uint8_t Pc::CursorStartLine() const { return biosData[bda::kCursorShape + 1]; }
-std::uint8_t Pc::CursorEndLine() const { return biosData[bda::kCursorShape]; }
+std::uint8_t Pc::CursorStartLine() const {
+    return biosData[bda::kCursorShape + 1];
+}
+std::uint8_t Pc::CursorEndLine() const {
+    return biosData[bda::kCursorShape];
+}
 
 void Pc::SetCursorPosition(int row, int column) {
     biosData[bda::kCursorPosition] = static_cast<std::uint8_t>(column);
     biosData[bda::kCursorPosition + 1] = static_cast<std::uint8_t>(row);
 }
 
-int Pc::CursorRow() const { return biosData[bda::kCursorPosition + 1]; }
-int Pc::CursorColumn() const { return biosData[bda::kCursorPosition]; }
+int Pc::CursorRow() const {
+    return biosData[bda::kCursorPosition + 1];
+}
+int Pc::CursorColumn() const {
+    return biosData[bda::kCursorPosition];
+}
 
 void Pc::ScrollUp(int lines, std::uint8_t attr, int top, int left, int bottom, int right) {
     int height = bottom - top + 1;
@@ -80,7 +91,8 @@ void Pc::ScrollUp(int lines, std::uint8_t attr, int top, int left, int bottom, i
         for (int column = left; column <= right; ++column) {
             int from = row + lines;
             if (from <= bottom)
-                PutCell(column + 1, row + 1, CharAt(column + 1, from + 1), AttrAt(column + 1, from + 1));
+                PutCell(column + 1, row + 1, CharAt(column + 1, from + 1),
+                        AttrAt(column + 1, from + 1));
             else
                 PutCell(column + 1, row + 1, kBlank, attr);
         }
@@ -93,7 +105,8 @@ void Pc::ScrollDown(int lines, std::uint8_t attr, int top, int left, int bottom,
         for (int column = left; column <= right; ++column) {
             int from = row - lines;
             if (from >= top)
-                PutCell(column + 1, row + 1, CharAt(column + 1, from + 1), AttrAt(column + 1, from + 1));
+                PutCell(column + 1, row + 1, CharAt(column + 1, from + 1),
+                        AttrAt(column + 1, from + 1));
             else
                 PutCell(column + 1, row + 1, kBlank, attr);
         }
@@ -106,12 +119,14 @@ void Pc::WriteCharAndAttr(std::uint8_t ch, std::uint8_t attr, int count) {
 }
 
 void Pc::SetBlinking(bool blink) {
-    biosData[bda::kCrtModeControl] = static_cast<std::uint8_t>(
-        blink ? biosData[bda::kCrtModeControl] | kBlinkEnabledBit
-              : biosData[bda::kCrtModeControl] & ~kBlinkEnabledBit);
+    biosData[bda::kCrtModeControl] =
+        static_cast<std::uint8_t>(blink ? biosData[bda::kCrtModeControl] | kBlinkEnabledBit
+                                        : biosData[bda::kCrtModeControl] & ~kBlinkEnabledBit);
 }
 
-bool Pc::Blinking() const { return (biosData[bda::kCrtModeControl] & kBlinkEnabledBit) != 0; }
+bool Pc::Blinking() const {
+    return (biosData[bda::kCrtModeControl] & kBlinkEnabledBit) != 0;
+}
 
 void Pc::WriteCellString(int row, int column, std::span<const std::uint8_t> pairs) {
     int cell = row * kColumns + column;

@@ -41,7 +41,7 @@ struct PcConfig {
 };
 
 class Pc {
-public:
+  public:
     explicit Pc(const PcConfig& config = {});
 
     // Screen memory at B800:0000, two bytes per cell, rows one after the other.
@@ -89,7 +89,7 @@ public:
     // 16h, AH = 00h without the wait: the caller has checked KeyAvailable.
     std::uint16_t TakeKey();
 
-private:
+  private:
     bool egaOrVga_;
     std::uint8_t& Cell(int column, int row, int part);
 };

@@ -14,8 +14,12 @@ constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kBell = 7;
 constexpr std::uint16_t kCtrlBreakKey = 0x0000;
 
-platform::TextScreenState& State() { return TheMachine().screen; }
-platform::Pc& Pc() { return TheMachine().pc; }
+platform::TextScreenState& State() {
+    return TheMachine().screen;
+}
+platform::Pc& Pc() {
+    return TheMachine().pc;
+}
 
 // Moves the cursor to the next row of the window, scrolling it at the bottom.
 void NewLine() {
@@ -97,7 +101,9 @@ void TextMode(std::uint16_t mode) {
     s.textAttr = s.normAttr;
 }
 
-std::uint16_t LastMode() { return State().lastMode; }
+std::uint16_t LastMode() {
+    return State().lastMode;
+}
 
 void Window(int left, int top, int right, int bottom) {
     if (left < 1 || left > right || right > platform::kColumns || top < 1 || top > bottom ||
@@ -134,8 +140,12 @@ void GotoXY(int x, int y) {
     Pc().SetCursorPosition(row, column);
 }
 
-int WhereX() { return Pc().CursorColumn() - State().windowLeft + 1; }
-int WhereY() { return Pc().CursorRow() - State().windowTop + 1; }
+int WhereX() {
+    return Pc().CursorColumn() - State().windowLeft + 1;
+}
+int WhereY() {
+    return Pc().CursorRow() - State().windowTop + 1;
+}
 
 void ClrScr() {
     auto& s = State();
@@ -150,8 +160,12 @@ void ClrEol() {
         Pc().PutCell(column + 1, row + 1, ' ', s.textAttr);
 }
 
-std::uint8_t TextAttr() { return State().textAttr; }
-void SetTextAttr(std::uint8_t attr) { State().textAttr = attr; }
+std::uint8_t TextAttr() {
+    return State().textAttr;
+}
+void SetTextAttr(std::uint8_t attr) {
+    State().textAttr = attr;
+}
 
 void TextColor(std::uint8_t colour) {
     auto& s = State();
@@ -168,7 +182,9 @@ void Write(std::string_view bytes) {
     for (char c : bytes) PutChar(static_cast<std::uint8_t>(c));
 }
 
-void WriteChar(std::uint8_t ch) { PutChar(ch); }
+void WriteChar(std::uint8_t ch) {
+    PutChar(ch);
+}
 
 void WriteLine(std::string_view bytes) {
     Write(bytes);
@@ -202,9 +218,15 @@ std::uint8_t ReadKey() {
     return ch;
 }
 
-void ShowDosScreen() { TheMachine().backend.display->ShowDosScreen(); }
+void ShowDosScreen() {
+    TheMachine().backend.display->ShowDosScreen();
+}
 
-void SetCheckBreak(bool on) { State().checkBreak = on; }
-bool CheckBreak() { return State().checkBreak; }
+void SetCheckBreak(bool on) {
+    State().checkBreak = on;
+}
+bool CheckBreak() {
+    return State().checkBreak;
+}
 
 }  // namespace crt

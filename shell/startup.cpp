@@ -56,7 +56,8 @@ void ParseCommandLine() {
     if (dos::ParamCount() == 0) return;
     CountedText<kSwitchLength> first(dos::ParamStr(1));
     for (std::size_t i = 0; i < first.Length(); ++i)
-        if (first[i] >= 'a' && first[i] <= 'z') first[i] = static_cast<std::uint8_t>(first[i] - 0x20);
+        if (first[i] >= 'a' && first[i] <= 'z')
+            first[i] = static_cast<std::uint8_t>(first[i] - 0x20);
     if (first == std::string_view("/DN")) {
         HandOverFlag = true;
         return;

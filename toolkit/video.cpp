@@ -36,7 +36,9 @@ void SetCursorShape(std::uint8_t kind) {
     }
 }
 
-void SetBlinkMode(std::uint8_t flag) { bios::SetBlinkIntensity(flag); }
+void SetBlinkMode(std::uint8_t flag) {
+    bios::SetBlinkIntensity(flag);
+}
 
 void RepeatChar(std::uint8_t ch, std::uint8_t attr, std::uint16_t count) {
     bios::WriteCharAndAttr(ch, attr, count);
@@ -45,7 +47,8 @@ void RepeatChar(std::uint8_t ch, std::uint8_t attr, std::uint16_t count) {
 namespace {
 void WriteSavedRow(const WindowSlot& dosScreen, int row) {
     constexpr std::size_t kRowBytes = 160;
-    bios::WriteCellString(row, 1, std::span<const std::uint8_t>(dosScreen.savedScreen[row].data(), kRowBytes));
+    bios::WriteCellString(
+        row, 1, std::span<const std::uint8_t>(dosScreen.savedScreen[row].data(), kRowBytes));
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <langinfo.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/code_page.h"
 
@@ -31,7 +32,18 @@ std::string Utf8FromCp437(std::string_view cp437) {
     return out;
 }
 
-// Converts between the locale's codeset and UTF-8 with iconv; unconvertible bytes become "?".
+// What a German text shows for its letters where the encoding lacks them.
+std::string_view StandIn(std::string_view utf8Sequence) {
+    constexpr std::pair<std::string_view, std::string_view> kStandIns[] = {
+        {"\xC3\xA4", "ae"}, {"\xC3\xB6", "oe"}, {"\xC3\xBC", "ue"}, {"\xC3\x84", "Ae"},
+        {"\xC3\x96", "Oe"}, {"\xC3\x9C", "Ue"}, {"\xC3\x9F", "ss"}};
+    for (auto [sequence, standIn] : kStandIns)
+        if (utf8Sequence == sequence) return standIn;
+    return "?";
+}
+
+// Converts between the locale's codeset and UTF-8 with iconv; what cannot be converted becomes
+// a stand-in.
 std::string Convert(std::string_view text, const char* to, const char* from) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
@@ -46,10 +58,10 @@ std::string Convert(std::string_view text, const char* to, const char* from) {
         std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
         if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            out += '?';
             // Skip the whole offending UTF-8 sequence, or one byte of anything else.
             std::size_t skip = 1;
             while (skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
+            out += std::string_view(from) == "UTF-8" ? StandIn(std::string_view(in, skip)) : "?";
             in += skip;
             inLeft -= skip;
         }
@@ -68,8 +80,7 @@ bool LocaleIsUtf8() {
 std::string Cp437ToLocale(std::string_view cp437) {
     std::string utf8 = Utf8FromCp437(cp437);
     if (LocaleIsUtf8()) return utf8;
-    std::string target = std::string(nl_langinfo(CODESET)) + "//TRANSLIT";
-    return Convert(utf8, target.c_str(), "UTF-8");
+    return Convert(utf8, nl_langinfo(CODESET), "UTF-8");
 }
 
 std::string LocaleToCp437(std::string_view text) {

@@ -46,7 +46,8 @@ std::string RowText(const VideoMemory& video, int row, int from, int to) {
     return Utf8(RowBytes(video, row, from, to));
 }
 
-bool AllAttr(const VideoMemory& video, int left, int top, int right, int bottom, std::uint8_t attr) {
+bool AllAttr(const VideoMemory& video, int left, int top, int right, int bottom,
+             std::uint8_t attr) {
     for (int row = top; row <= bottom; ++row)
         for (int column = left; column <= right; ++column)
             if (AttrAt(video, column, row) != attr) return false;

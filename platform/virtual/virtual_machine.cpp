@@ -24,9 +24,13 @@ std::string ParentOf(const std::string& full) {
     return full.substr(0, slash);
 }
 
-std::string LeafOf(const std::string& full) { return full.substr(full.rfind('\\') + 1); }
+std::string LeafOf(const std::string& full) {
+    return full.substr(full.rfind('\\') + 1);
+}
 
-bool IsRoot(const std::string& full) { return full.size() == 3; }
+bool IsRoot(const std::string& full) {
+    return full.size() == 3;
+}
 
 int DaysInMonth(int year, int month) {
     constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -36,7 +40,9 @@ int DaysInMonth(int year, int month) {
 
 }  // namespace
 
-VirtualMachine::VirtualMachine() { AddDrive('C'); }
+VirtualMachine::VirtualMachine() {
+    AddDrive('C');
+}
 
 VirtualMachine::~VirtualMachine() = default;
 
@@ -100,8 +106,9 @@ void VirtualMachine::Remove(std::string_view path) {
                   entries.end());
     for (auto it = d.directories.begin(); it != d.directories.end();) {
         const std::string& dir = it->first;
-        bool inside = dir == full || (dir.size() > full.size() && dir.compare(0, full.size(), full) == 0 &&
-                                      dir[full.size()] == '\\');
+        bool inside =
+            dir == full || (dir.size() > full.size() && dir.compare(0, full.size(), full) == 0 &&
+                            dir[full.size()] == '\\');
         it = inside ? d.directories.erase(it) : std::next(it);
     }
 }
@@ -117,8 +124,8 @@ std::string VirtualMachine::CurrentDirectory() const {
 }
 
 void VirtualMachine::SetDisketteDrives(int count) {
-    config.equipmentWord = static_cast<std::uint16_t>((config.equipmentWord & ~0x00C0) |
-                                                      ((count - 1) & 3) << 6 | 1);
+    config.equipmentWord =
+        static_cast<std::uint16_t>((config.equipmentWord & ~0x00C0) | ((count - 1) & 3) << 6 | 1);
 }
 
 void VirtualMachine::SetCdRomRange(std::uint16_t count, std::uint16_t first) {
@@ -254,8 +261,12 @@ void VirtualMachine::AddProgram(std::string_view path, ChildProgram child) {
     programs_[Upper(path)] = std::move(child);
 }
 
-void VirtualMachine::HandOverTerminal() { terminalLog.push_back("hand-over"); }
-void VirtualMachine::TakeBackTerminal() { terminalLog.push_back("take-back"); }
+void VirtualMachine::HandOverTerminal() {
+    terminalLog.push_back("hand-over");
+}
+void VirtualMachine::TakeBackTerminal() {
+    terminalLog.push_back("take-back");
+}
 
 std::uint16_t VirtualMachine::Execute(std::string_view path, std::string_view tail) {
     executions.push_back({std::string(path), std::string(tail)});
@@ -279,14 +290,18 @@ std::uint16_t VirtualMachine::TakeChildExitCode() {
 
 // --- The program's process ---
 
-std::string_view VirtualMachine::CommandTail() { return commandTail; }
+std::string_view VirtualMachine::CommandTail() {
+    return commandTail;
+}
 
 DosPathList VirtualMachine::GetEnvironment(std::string_view name) {
     auto it = environment.find(Upper(name));
     return it == environment.end() ? DosPathList() : DosPathList(it->second);
 }
 
-void VirtualMachine::WriteStandardOutput(std::string_view cp437) { standardOutput += cp437; }
+void VirtualMachine::WriteStandardOutput(std::string_view cp437) {
+    standardOutput += cp437;
+}
 
 void VirtualMachine::Terminate(std::uint8_t code, const Pc& pcState) {
     exitCode = code;
@@ -301,12 +316,18 @@ void VirtualMachine::Terminate(std::uint8_t code, const Pc& pcState) {
     throw ProgramEnded{code};
 }
 
-DosDateTime VirtualMachine::Now() { return now; }
+DosDateTime VirtualMachine::Now() {
+    return now;
+}
 
 // --- Screen ---
 
-void VirtualMachine::Present(const Pc&) { ++presents; }
-void VirtualMachine::ShowDosScreen() { terminalLog.push_back("dos-screen"); }
+void VirtualMachine::Present(const Pc&) {
+    ++presents;
+}
+void VirtualMachine::ShowDosScreen() {
+    terminalLog.push_back("dos-screen");
+}
 
 VirtualMachine::Screen VirtualMachine::CurrentScreen() const {
     const Pc& p = machine_->pc;

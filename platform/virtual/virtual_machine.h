@@ -44,8 +44,8 @@ struct Drive {
 };
 
 struct ChildProgram {
-    std::uint16_t startError = 0;  // execute error code
-    std::uint16_t exitCode = 0;    // kind * 256 + return code
+    std::uint16_t startError = 0;                    // execute error code
+    std::uint16_t exitCode = 0;                      // kind * 256 + return code
     std::function<void(class VirtualMachine&)> run;  // what it does while it runs
 };
 
@@ -60,7 +60,7 @@ class VirtualMachine : public Display,
                        public DosProcesses,
                        public ProcessControl,
                        public SystemClock {
-public:
+  public:
     VirtualMachine();
     ~VirtualMachine() override;
 
@@ -81,7 +81,7 @@ public:
     Drive& drive(char letter) { return drives_.at(letter); }
     void AddDirectory(std::string_view path, std::uint8_t attributes = attr::kDirectory);
     void AddFile(std::string_view path, std::uint8_t attributes = attr::kArchive);
-    void Remove(std::string_view path);  // a file or a whole directory tree
+    void Remove(std::string_view path);               // a file or a whole directory tree
     void SetCurrentDirectory(std::string_view path);  // also makes its drive current
     std::string CurrentDirectory() const;
     // The number of diskette drives the equipment word reports (1..4).
@@ -95,7 +95,7 @@ public:
 
     // --- The script: one event is delivered each time the program waits for input ---
     void Key(std::uint16_t keyWord);
-    void Type(std::string_view cp437);  // one key per character
+    void Type(std::string_view cp437);               // one key per character
     void MouseAt(std::uint16_t x, std::uint16_t y);  // the pointer as the next poll reads it
     void MouseMoveCells(int columns, int rows);
     void MousePress(int presses = 1);
@@ -132,7 +132,8 @@ public:
     void AwaitInput(Pc& pc, MouseDriver& mouse) override;
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
     std::uint16_t ChangeDir(std::string_view path) override;
-    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) override;
+    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
+                            SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosPath ExpandPath(std::string_view name) override;
     bool FileExists(std::string_view path) override;
@@ -148,7 +149,7 @@ public:
     [[noreturn]] void Terminate(std::uint8_t exitCode, const Pc& pc) override;
     DosDateTime Now() override;
 
-private:
+  private:
     struct Event {
         enum class Kind { Key, MouseAt, MouseMove, MousePress, Tick, Action } kind;
         std::uint16_t key = 0;

@@ -10,7 +10,7 @@
 #include "support/program_state.h"
 
 class MachineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ResetProgramState(); }
 
     // Starts the machine after the test has set it up (drives, config, command tail).
@@ -19,8 +19,12 @@ protected:
     std::string Row(int row, int from = 1, int to = 80) {
         return platform::virtual_pc::RowText(Video(), row, from, to);
     }
-    std::uint8_t Char(int column, int row) { return platform::virtual_pc::CharAt(Video(), column, row); }
-    std::uint8_t Attr(int column, int row) { return platform::virtual_pc::AttrAt(Video(), column, row); }
+    std::uint8_t Char(int column, int row) {
+        return platform::virtual_pc::CharAt(Video(), column, row);
+    }
+    std::uint8_t Attr(int column, int row) {
+        return platform::virtual_pc::AttrAt(Video(), column, row);
+    }
     std::string Screen() { return platform::virtual_pc::Dump(Video()); }
 
     platform::virtual_pc::VirtualMachine vm;
