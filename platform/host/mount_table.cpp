@@ -1,7 +1,6 @@
 #include "platform/host/mount_table.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>

@@ -93,7 +93,7 @@ std::string Joined(std::string_view base, std::string_view ext) {
     return out;
 }
 
-void AppendUtf8Error(std::string& out, bool& exact) {
+void MarkUnshown(std::string& out, bool& exact) {
     out += '_';
     exact = false;
 }
@@ -108,7 +108,7 @@ Cp437Name NameToCp437(std::string_view hostName) {
         if (lead < 0x80) {
             bool control = lead < 0x20 || lead == 0x7F;
             if (control)
-                AppendUtf8Error(name.text, name.exact);
+                MarkUnshown(name.text, name.exact);
             else
                 name.text += static_cast<char>(lead);
             ++i;
@@ -128,7 +128,7 @@ Cp437Name NameToCp437(std::string_view hostName) {
              (cp >= 0xD800 && cp <= 0xDFFF)))
             valid = false;
         if (!valid) {
-            AppendUtf8Error(name.text, name.exact);
+            MarkUnshown(name.text, name.exact);
             ++i;
             continue;
         }
@@ -137,7 +137,7 @@ Cp437Name NameToCp437(std::string_view hostName) {
         if (byte && *byte >= 0x80)
             name.text += static_cast<char>(*byte);
         else
-            AppendUtf8Error(name.text, name.exact);
+            MarkUnshown(name.text, name.exact);
     }
     return name;
 }

@@ -173,6 +173,7 @@ TEST_F(HostFilesTest, PathsByShortOrHostNameWithEitherSeparator) {
               "C:\\MYDOCU~1\\BRIEFA~1.TXT");
     EXPECT_EQ(files->ExpandPath("sub/../nosuch/x.txt").View(), "C:\\NOSUCH\\X.TXT");
     EXPECT_EQ(files->ExpandPath("..").View(), "C:\\");
+    EXPECT_EQ(files->ExpandPath("nosuch\\m\x81ll").View(), "C:\\NOSUCH\\M\x9aLL");
     EXPECT_TRUE(files->FileExists("SUB\\INNER.TXT"));
     EXPECT_TRUE(files->FileExists("/my documents/BRIEFA~1.TXT"));
     EXPECT_FALSE(files->FileExists("SUB"));
