@@ -1,8 +1,25 @@
 #include "platform/dos_path.h"
 
 #include <array>
+#include <utility>
 
 namespace platform {
+
+namespace {
+
+// The small letters of code page 437 whose capitals it also holds.
+constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> kCp437Capitals = {{
+    {0x81, 0x9A},  // ü Ü
+    {0x82, 0x90},  // é É
+    {0x84, 0x8E},  // ä Ä
+    {0x86, 0x8F},  // å Å
+    {0x87, 0x80},  // ç Ç
+    {0x91, 0x92},  // æ Æ
+    {0x94, 0x99},  // ö Ö
+    {0xA4, 0xA5},  // ñ Ñ
+}};
+
+}  // namespace
 
 void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
                CountedText<4>& ext) {
@@ -19,7 +36,21 @@ void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
 
+char UpperNameChar(char c) {
+    for (auto [small, capital] : kCp437Capitals)
+        if (static_cast<std::uint8_t>(c) == small) return static_cast<char>(capital);
+    return UpperAscii(c);
+}
+
 bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& full) {
+    CountedText<255> text;
+    if (!ResolvePathText(currentDir, name, text) || text.Length() > DosPath::Capacity())
+        return false;
+    full = DosPath(text.View());
+    return true;
+}
+
+bool ResolvePathText(std::string_view currentDir, std::string_view name, CountedText<255>& full) {
     // Working buffer longer than a DOS path, so that ".." can shorten what would not fit.
     std::array<char, 512> out{};
     std::size_t length = 0;
@@ -50,13 +81,13 @@ bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& fu
                 continue;
             }
             append('\\');
-            for (char c : part) append(UpperAscii(c));
+            for (char c : part) append(UpperNameChar(c));
         }
     };
     if (name.empty() || !IsPathSeparator(name[0])) addComponents(base);
     addComponents(name);
     if (length == 2) append('\\');
-    if (length > DosPath::Capacity() || length >= out.size()) return false;
+    if (length > CountedText<255>::Capacity()) return false;
     full.Assign(std::string_view(out.data(), length));
     return true;
 }
@@ -76,7 +107,7 @@ std::array<char, 11> Fields(std::string_view text, bool expandStars) {
                 for (std::size_t k = i; k < width; ++k) fields[at + k] = '?';
                 return;
             }
-            fields[at + i] = UpperAscii(part[i]);
+            fields[at + i] = UpperNameChar(part[i]);
         }
     };
     fill(base, 0, 8);

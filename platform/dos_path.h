@@ -20,9 +20,15 @@ void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name
 // of its own, a rooted or relative path, "." and ".." textually, "/" as a separator. Returns
 // false when the result would not fit the 67 characters of a DOS path.
 bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& full);
+// The same without the limit of a DOS path, for a host whose names shorten on the way; false
+// only when even 255 characters do not hold it.
+bool ResolvePathText(std::string_view currentDir, std::string_view name, CountedText<255>& full);
 
-// Upper case as DOS compares names: a-z only.
+// Upper case of a-z only, as for drive letters.
 char UpperAscii(char c);
+// Upper case as DOS compares names: a-z, and the small letters of code page 437 that have their
+// capital in it (ä to Ä, é to É, ...).
+char UpperNameChar(char c);
 
 // Whether an 8.3 name matches a mask: "*" fills its field with "?", and "?" also matches the
 // blank padding, so "*.*" matches names without a dot.

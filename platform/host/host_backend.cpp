@@ -36,6 +36,8 @@ Backend HostBackend::Services() {
 std::string_view HostBackend::CommandTail() { return commandTail_; }
 
 DosPathList HostBackend::GetEnvironment(std::string_view name) {
+    // The program searches PATH with DOS paths.
+    if (name == "PATH") return files_.DosSearchPath();
     const char* value = std::getenv(std::string(name).c_str());
     return value ? DosPathList(LocaleToCp437(value)) : DosPathList();
 }

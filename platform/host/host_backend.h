@@ -27,7 +27,7 @@ private:
     std::string commandTail_;
     Terminal terminal_;
     HostFiles files_;
-    HostProcesses processes_{terminal_};
+    HostProcesses processes_{terminal_, files_};
 };
 
 }  // namespace platform::host

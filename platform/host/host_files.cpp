@@ -1,21 +1,459 @@
 #include "platform/host/host_files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/dos_path.h"
+#include "platform/host/editor_lookup.h"
+#include "platform/host/file_attributes.h"
+#include "platform/host/locale_text.h"
+
 namespace platform::host {
 
-std::uint16_t HostFiles::GetCurrentDir(std::uint8_t, DosPath& path) {
-    path = DosPath("C:\\");
+namespace {
+
+// Errors that mean the medium or the connection behind a drive is not there.
+constexpr std::array<int, 8> kNotReadyErrors = {EIO,    ENOMEDIUM, ENXIO,     ENODEV,
+                                                ESTALE, ETIMEDOUT, EHOSTDOWN, ENOTCONN};
+constexpr std::array<int, 4> kPathNotFoundErrors = {ENOENT, ENOTDIR, ELOOP, ENAMETOOLONG};
+constexpr std::uint16_t kLocalDriveAttributes = 0x0800;   // removable-media calls supported
+constexpr std::uint16_t kRemoteDriveAttributes = 0x1000;  // redirected
+constexpr std::string_view kEditorStandIn = "EDIT.COM";
+// Where the shell looks when PATH is not set.
+constexpr std::string_view kDefaultSearchList = "/bin:/usr/bin";
+
+template <std::size_t N>
+bool Contains(const std::array<int, N>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// The DOS error of a failed host call. A directory that cannot be entered is one that is not
+// found, as DOS knows no permissions on directories.
+std::uint16_t DosErrorOf(int error, bool changingDirectory) {
+    if (Contains(kPathNotFoundErrors, error)) return dos_error::kPathNotFound;
+    if (Contains(kNotReadyErrors, error)) return dos_error::kDriveNotReady;
+    if (error == EACCES && changingDirectory) return dos_error::kPathNotFound;
+    return dos_error::kAccessDenied;
+}
+
+std::string Joined(const std::string& dir, std::string_view name) {
+    std::string path = dir;
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+std::vector<std::string> Components(std::string_view text, bool dosSeparators) {
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    auto separator = [&](char c) { return dosSeparators ? IsPathSeparator(c) : c == '/'; };
+    while (i < text.size()) {
+        while (i < text.size() && separator(text[i])) ++i;
+        std::size_t start = i;
+        while (i < text.size() && !separator(text[i])) ++i;
+        if (i > start) parts.emplace_back(text.substr(start, i - start));
+    }
+    return parts;
+}
+
+// A host path with "." and ".." taken textually and no doubled or final "/".
+std::vector<std::string> NormalComponents(std::string_view hostPath) {
+    std::vector<std::string> parts;
+    for (std::string& part : Components(hostPath, false)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+// The part of a DOS path after its last separator or colon.
+std::string_view LeafOf(std::string_view dosPath) {
+    std::size_t at = dosPath.find_last_of("\\/:");
+    return at == std::string_view::npos ? dosPath : dosPath.substr(at + 1);
+}
+
+bool IsEditorStandIn(std::string_view dosPath) {
+    std::string_view leaf = LeafOf(dosPath);
+    return leaf.size() == kEditorStandIn.size() &&
+           std::equal(leaf.begin(), leaf.end(), kEditorStandIn.begin(),
+                      [](char a, char b) { return UpperAscii(a) == b; });
+}
+
+std::string ReadMountInfo() {
+    std::ifstream in("/proc/self/mountinfo");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string HostCwd() {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) return "/";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+// The real calls hold no state; one instance serves every HostFiles.
+FileSystem& SystemFileSystem() {
+    static PosixFileSystem fileSystem;
+    return fileSystem;
+}
+
+std::string HostSearchList() {
+    const char* path = std::getenv("PATH");
+    return path ? std::string(path) : std::string(kDefaultSearchList);
+}
+
+}  // namespace
+
+HostFiles::HostFiles()
+    : HostFiles(SystemFileSystem(),
+                BuildDriveTable(ParseMountInfo(ReadMountInfo()), SystemMountProbes()), HostCwd()) {}
+
+HostFiles::HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
+                     const std::string& startDirectory)
+    : fileSystem_(fileSystem),
+      cache_(fileSystem),
+      user_(fileSystem.User()),
+      driveTable_(std::move(drives)) {
+    for (const HostDrive& d : driveTable_) {
+        Drive drive{d, DosPath()};
+        drive.currentDir.Append(static_cast<std::uint8_t>(d.letter)).Append(":\\");
+        drives_.push_back(drive);
+    }
+    // The host's directory in DOS form, or the deepest of its ancestors that has one.
+    std::vector<std::string> parts = NormalComponents(startDirectory);
+    for (;;) {
+        std::string path = "/";
+        for (const std::string& part : parts) path = Joined(path, part);
+        DosPath dos = DosPathOf(path);
+        if (!dos.Empty()) {
+            currentDrive_ = static_cast<char>(dos[0]);
+            DriveOf(currentDrive_)->currentDir = dos;
+            break;
+        }
+        if (parts.empty()) break;
+        parts.pop_back();
+    }
+}
+
+HostFiles::~HostFiles() = default;
+
+HostFiles::Drive* HostFiles::DriveOf(char letter) {
+    for (Drive& d : drives_)
+        if (d.host.letter == letter) return &d;
+    return nullptr;
+}
+
+int HostFiles::Listing(const std::string& hostPath,
+                       std::shared_ptr<const DirectoryListing>& listing) {
+    return cache_.Get(hostPath, listing);
+}
+
+HostFiles::Walk HostFiles::Resolve(std::string_view dosPath) {
+    Walk walk;
+    char letter = dosPath.size() >= 2 && dosPath[1] == ':' ? UpperAscii(dosPath[0]) : currentDrive_;
+    walk.drive = DriveOf(letter);
+    if (walk.drive == nullptr) return walk;
+    walk.host = walk.drive->host.mountPoint;
+    walk.dos = std::string(1, letter) + ":";
+    CountedText<255> text;
+    if (!ResolvePathText(walk.drive->currentDir.View(), dosPath, text)) {
+        walk.error = ENAMETOOLONG;
+        return walk;
+    }
+    std::vector<std::string> parts = Components(text.View().substr(2), true);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        std::shared_ptr<const DirectoryListing> listing;
+        int error = Listing(walk.host, listing);
+        const ListedEntry* entry = error == 0 ? listing->Find(parts[i]) : nullptr;
+        if (entry == nullptr) {
+            walk.error = error != 0 ? error : ENOENT;
+            walk.rest.assign(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
+            break;
+        }
+        walk.host = Joined(walk.host, entry->hostName);
+        walk.dos += '\\';
+        walk.dos += entry->alias.View();
+        ++walk.depth;
+    }
+    if (walk.depth == 0) walk.dos += '\\';
+    return walk;
+}
+
+bool HostFiles::SameDirectory(const std::string& a, const std::string& b) {
+    struct stat sa {
+    }, sb{};
+    return fileSystem_.Status(a, sa) == 0 && fileSystem_.Status(b, sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+std::uint16_t HostFiles::GetCurrentDir(std::uint8_t drive, DosPath& path) {
+    char letter = drive == 0 ? currentDrive_ : static_cast<char>('A' + drive - 1);
+    const Drive* d = drive <= 26 ? DriveOf(letter) : nullptr;
+    if (d == nullptr) return dos_error::kInvalidDrive;
+    path = d->currentDir;
     return 0;
 }
-std::uint16_t HostFiles::ChangeDir(std::string_view) { return dos_error::kPathNotFound; }
-std::uint16_t HostFiles::FindFirst(std::string_view, std::uint8_t, SearchRec&) {
-    return dos_error::kNoMoreFiles;
+
+std::uint16_t HostFiles::ChangeDir(std::string_view path) {
+    if (path.size() >= 2 && path[1] == ':') {
+        char letter = UpperAscii(path[0]);
+        if (DriveOf(letter) == nullptr) return dos_error::kInvalidDrive;
+        currentDrive_ = letter;
+        // The letter alone selects the drive without reading it.
+        if (path.size() == 2) return 0;
+    }
+    Walk walk = Resolve(path);
+    if (walk.drive == nullptr) return dos_error::kInvalidDrive;
+    if (walk.error != 0) return DosErrorOf(walk.error, true);
+    // The directory must be one that can be listed; reading it now also serves the search that
+    // follows.
+    std::shared_ptr<const DirectoryListing> listing;
+    if (int error = Listing(walk.host, listing); error != 0) return DosErrorOf(error, true);
+    if (walk.dos.size() > DosPath::Capacity()) return dos_error::kPathNotFound;
+    walk.drive->currentDir = DosPath(walk.dos);
+    return 0;
 }
-std::uint16_t HostFiles::FindNext(SearchRec&) { return dos_error::kNoMoreFiles; }
-DosPath HostFiles::ExpandPath(std::string_view name) { return DosPath(name); }
-bool HostFiles::FileExists(std::string_view) { return false; }
-bool HostFiles::DriveDeviceAttributes(std::uint8_t, std::uint16_t&) { return false; }
-void HostFiles::CdRomDrives(std::uint16_t&, std::uint16_t&) {}
-std::string HostFiles::HostCurrentDirectory() { return "/"; }
-std::string HostFiles::HostNameOf(std::string_view dosName) { return std::string(dosName); }
+
+std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) {
+    std::size_t dirEnd = mask.find_last_of("\\/:");
+    dirEnd = dirEnd == std::string_view::npos ? 0 : dirEnd + 1;
+    Walk walk = Resolve(mask.substr(0, dirEnd));
+    if (walk.drive == nullptr) return dos_error::kPathNotFound;
+    if (walk.error != 0) return DosErrorOf(walk.error, false);
+    if (walk.dos.size() > DosPath::Capacity()) return dos_error::kPathNotFound;
+    Search search;
+    if (int error = Listing(walk.host, search.listing); error != 0) return DosErrorOf(error, false);
+    search.handle = nextHandle_++;
+    search.hostDir = walk.host;
+    search.pattern = std::string(mask.substr(dirEnd));
+    search.attributes = attributes;
+    search.root = walk.depth == 0;
+    search.readOnlyMount = fileSystem_.MountedReadOnly(walk.host);
+    rec.handle = search.handle;
+    rec.position = 0;
+    searches_[search.handle % kSearchSlots] = std::move(search);
+    return FindNext(rec);
+}
+
+std::uint16_t HostFiles::FindNext(SearchRec& rec) {
+    const Search& search = searches_[rec.handle % kSearchSlots];
+    if (search.handle != rec.handle || !search.listing) return dos_error::kNoMoreFiles;
+    const std::vector<ListedEntry>& entries = search.listing->Entries();
+    const std::uint32_t dotEntries = search.root ? 0 : 2;
+    for (;;) {
+        std::uint32_t position = rec.position;
+        if (position >= entries.size() + dotEntries) return dos_error::kNoMoreFiles;
+        ++rec.position;
+        if (position < dotEntries) {
+            std::string_view name = position == 0 ? "." : "..";
+            if (MatchesMask(name, search.pattern) &&
+                MatchesAttributes(attr::kDirectory, search.attributes)) {
+                rec.attr = attr::kDirectory;
+                rec.name = DosName(name);
+                return 0;
+            }
+            continue;
+        }
+        const ListedEntry& entry = entries[position - dotEntries];
+        if (entry.alias.Empty() || !MatchesMask(entry.alias.View(), search.pattern)) continue;
+        bool hidden = entry.hostName[0] == '.';
+        if (hidden && !(search.attributes & attr::kHidden)) continue;
+        struct stat status {};
+        int error = fileSystem_.Status(Joined(search.hostDir, entry.hostName), status);
+        // Dangling and looping links, and entries gone since the listing, are not shown.
+        if (error != 0) {
+            if (Contains(kNotReadyErrors, error)) return dos_error::kDriveNotReady;
+            continue;
+        }
+        std::uint8_t attributes =
+            DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
+        if (!MatchesAttributes(attributes, search.attributes)) continue;
+        rec.attr = attributes;
+        rec.name = entry.alias;
+        return 0;
+    }
+}
+
+DosPath HostFiles::ExpandPath(std::string_view name) {
+    Walk walk = Resolve(name);
+    if (walk.drive == nullptr) {
+        // A drive that does not exist expands against its root, as text.
+        DosPath full;
+        std::string root = std::string(1, UpperAscii(name[0])) + ":\\";
+        ResolvePath(root, name, full);
+        return full;
+    }
+    std::string full = walk.dos;
+    for (const std::string& part : walk.rest) {
+        if (full.back() != '\\') full += '\\';
+        full += part;
+    }
+    return full.size() <= DosPath::Capacity() ? DosPath(full) : DosPath();
+}
+
+bool HostFiles::FileExists(std::string_view path) {
+    if (IsEditorStandIn(path)) return !EditorAt(path).empty();
+    Walk walk = Resolve(path);
+    if (walk.drive == nullptr || walk.error != 0 || walk.depth == 0) return false;
+    struct stat status {};
+    return fileSystem_.Status(walk.host, status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+bool HostFiles::DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) {
+    const Drive* d =
+        drive >= 1 && drive <= 26 ? DriveOf(static_cast<char>('A' + drive - 1)) : nullptr;
+    if (d == nullptr) return false;
+    bool redirected = d->host.kind == DriveKind::Network || d->host.kind == DriveKind::CdRom;
+    attributes = redirected ? kRemoteDriveAttributes : kLocalDriveAttributes;
+    return true;
+}
+
+void HostFiles::CdRomDrives(std::uint16_t& count, std::uint16_t& first) {
+    for (const Drive& d : drives_) {
+        if (d.host.kind != DriveKind::CdRom) continue;
+        if (count == 0) first = static_cast<std::uint16_t>(d.host.letter - 'A');
+        ++count;
+    }
+}
+
+std::uint16_t HostFiles::EquipmentWord() const {
+    auto diskettes = static_cast<std::uint16_t>(
+        std::count_if(drives_.begin(), drives_.end(),
+                      [](const Drive& d) { return d.host.kind == DriveKind::Diskette; }));
+    // Bit 0: diskette drives present; bits 6-7: their number less one.
+    return diskettes == 0 ? 0 : static_cast<std::uint16_t>(1 | ((diskettes - 1) << 6));
+}
+
+std::string HostFiles::HostCurrentDirectory() {
+    const Drive* d = DriveOf(currentDrive_);
+    return Resolve(d->currentDir.View()).host;
+}
+
+std::string HostFiles::HostNameOf(std::string_view dosName) {
+    if (dosName.size() == 2 && dosName[1] == ':') {
+        const Drive* d = DriveOf(UpperAscii(dosName[0]));
+        return d ? d->host.mountPoint : std::string();
+    }
+    if (dosName == "." || dosName == "..") return std::string(dosName);
+    Walk walk = Resolve(DriveOf(currentDrive_)->currentDir.View());
+    std::shared_ptr<const DirectoryListing> listing;
+    if (walk.error != 0 || Listing(walk.host, listing) != 0) return {};
+    const ListedEntry* entry = listing->Find(dosName);
+    return entry ? entry->hostName : std::string();
+}
+
+std::uint16_t HostFiles::HostPathOf(std::string_view dosPath, std::string& hostPath) {
+    Walk walk = Resolve(dosPath);
+    if (walk.drive == nullptr) return dos_error::kInvalidDrive;
+    hostPath = walk.host;
+    if (walk.error == 0) return 0;
+    if (walk.error == ENOENT && walk.rest.size() == 1) {
+        hostPath = Joined(walk.host, Cp437ToLocale(walk.rest.front()));
+        return dos_error::kFileNotFound;
+    }
+    return DosErrorOf(walk.error, false);
+}
+
+DosPath HostFiles::DosPathOf(const std::string& hostPath) {
+    if (hostPath.empty() || hostPath.front() != '/') return {};
+    std::vector<std::string> parts = NormalComponents(hostPath);
+    // The drive whose mount point is the longest prefix.
+    const Drive* best = nullptr;
+    std::size_t bestDepth = 0;
+    for (const Drive& d : drives_) {
+        std::vector<std::string> mount = NormalComponents(d.host.mountPoint);
+        if (mount.size() > parts.size() || (best && mount.size() < bestDepth)) continue;
+        if (!std::equal(mount.begin(), mount.end(), parts.begin())) continue;
+        if (best && mount.size() == bestDepth) continue;
+        best = &d;
+        bestDepth = mount.size();
+    }
+    if (best == nullptr) return {};
+    std::string host = best->host.mountPoint;
+    std::string dos = std::string(1, best->host.letter) + ":";
+    for (std::size_t i = bestDepth; i < parts.size(); ++i) {
+        std::shared_ptr<const DirectoryListing> listing;
+        if (Listing(host, listing) != 0) return {};
+        const ListedEntry* entry = listing->FindHostName(parts[i]);
+        if (entry == nullptr) return {};
+        dos += '\\';
+        dos += entry->alias.View();
+        if (dos.size() > DosPath::Capacity()) return {};
+        host = Joined(host, parts[i]);
+    }
+    if (bestDepth == parts.size()) dos += '\\';
+    return DosPath(dos);
+}
+
+DosPathList HostFiles::DosSearchList(std::string_view hostList) {
+    std::string list;
+    std::vector<std::string> seen;
+    std::size_t at = 0;
+    while (at <= hostList.size()) {
+        std::size_t end = hostList.find(':', at);
+        if (end == std::string_view::npos) end = hostList.size();
+        std::string entry(hostList.substr(at, end - at));
+        at = end + 1;
+        // Relative entries would follow the DOS current directory, which the search tries
+        // first anyway.
+        DosPath dos = DosPathOf(entry);
+        if (dos.Empty()) continue;
+        std::string text(dos.View());
+        if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
+        std::size_t needed = text.size() + (list.empty() ? 0 : 1);
+        if (list.size() + needed > DosPathList::Capacity()) break;
+        if (!list.empty()) list += ';';
+        list += text;
+        seen.push_back(std::move(text));
+    }
+    return DosPathList(list);
+}
+
+DosPathList HostFiles::DosSearchPath() {
+    return DosSearchList(HostSearchList());
+}
+
+std::string HostFiles::EditorAt(std::string_view dosPath) {
+    if (!IsEditorStandIn(dosPath)) return {};
+    std::string current = HostCurrentDirectory();
+    std::string searchList = HostSearchList();
+    std::string editor =
+        FindEditor(std::getenv("VISUAL"), std::getenv("EDITOR"), searchList, current);
+    if (editor.empty()) return {};
+    std::string editorDir = editor.substr(0, editor.rfind('/'));
+    if (editorDir.empty()) editorDir = "/";
+
+    // The directory the DOS search reaches the editor in, else the current one.
+    bool reached = SameDirectory(editorDir, current);
+    DosPathList dosList = DosSearchList(searchList);
+    std::string_view listView = dosList.View();
+    for (std::size_t at = 0; !reached && at < listView.size();) {
+        std::size_t end = std::min(listView.find(';', at), listView.size());
+        std::string host;
+        if (HostPathOf(listView.substr(at, end - at), host) == 0)
+            reached = SameDirectory(editorDir, host);
+        at = end + 1;
+    }
+    std::string standIn = reached ? editorDir : current;
+
+    std::string_view dir = dosPath.substr(0, dosPath.size() - LeafOf(dosPath).size());
+    Walk walk = Resolve(dir);
+    if (walk.drive == nullptr || walk.error != 0) return {};
+    return SameDirectory(walk.host, standIn) ? editor : std::string();
+}
 
 }  // namespace platform::host

@@ -1,30 +1,108 @@
-// The host's file system seen as DOS drives.
+// The host's file system seen as DOS drives: letters from the mount table, a current directory
+// for each drive, paths resolved one component at a time by short or host name, short names
+// for every entry, and the searches. Nothing on disk is ever changed, and no file is opened.
 #pragma once
 
+#include <sys/types.h>
+
+#include <array>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
+#include "platform/host/directory_listing.h"
+#include "platform/host/host_file_system.h"
+#include "platform/host/mount_table.h"
 
 namespace platform::host {
 
 class HostFiles : public DosFiles {
-public:
+  public:
+    // The real host: drives from /proc/self/mountinfo, the start directory from the host's
+    // current directory.
+    HostFiles();
+    // Over the caller's file system calls and drives (in letter order, each with a mount
+    // point); the start directory is a host path.
+    HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
+              const std::string& startDirectory);
+    ~HostFiles() override;
+
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
     std::uint16_t ChangeDir(std::string_view path) override;
-    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) override;
+    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
+                            SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosPath ExpandPath(std::string_view name) override;
     bool FileExists(std::string_view path) override;
     bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;
     void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
-    // The diskette drives for the equipment word.
-    std::uint16_t EquipmentWord() const { return 0; }
+    // The diskette drives for the BIOS equipment word.
+    std::uint16_t EquipmentWord() const;
+    const std::vector<HostDrive>& Drives() const { return driveTable_; }
 
-    // For the hand-over to the shell: the host path of the current DOS directory, and the host
-    // name of one of its entries given by its DOS name (a drive such as "C:" gives its mount
-    // point; ".." stays "..").
+    // For the hand-over to the shell: the host path of the current DOS directory (of its
+    // deepest part that still exists), and the host name of one of its entries given by its DOS
+    // name (a drive such as "C:" gives its mount point; ".." stays ".."; "" when there is none).
     std::string HostCurrentDirectory();
     std::string HostNameOf(std::string_view dosName);
+
+    // For child programs: the host path a DOS path names. Returns 0, or a DOS error code; with
+    // 2 (only its last component is missing) hostPath still holds where it would be.
+    std::uint16_t HostPathOf(std::string_view dosPath, std::string& hostPath);
+    // The DOS form of a host path that exists; empty when it has none (outside every drive, in
+    // a directory that cannot be read, or longer than a DOS path).
+    DosPath DosPathOf(const std::string& hostPath);
+    // A host search list ("/usr/bin:/bin") as the DOS forms of its directories, joined by ";";
+    // entries without a DOS form are left out.
+    DosPathList DosSearchList(std::string_view hostList);
+    // The host's PATH so, or the shell's default list when PATH is not set: what the program
+    // finds as its "PATH".
+    DosPathList DosSearchPath();
+    // "EDIT.COM" stands for the user's editor, in one directory: the one the editor was found in
+    // when the DOS search reaches it through the current directory or PATH, else the current
+    // directory. The editor's host path when dosPath is that EDIT.COM, else "".
+    std::string EditorAt(std::string_view dosPath);
+
+  private:
+    struct Drive {
+        HostDrive host;
+        DosPath currentDir;
+    };
+    // How far a DOS path resolved on the host.
+    struct Walk {
+        Drive* drive = nullptr;
+        std::string host;               // the host path reached
+        std::string dos;                // its DOS form
+        std::size_t depth = 0;          // components resolved; 0 is the drive's root
+        std::vector<std::string> rest;  // the components from the one that failed, upper case
+        int error = 0;  // errno of the step that stopped; ENOENT for a name not found
+    };
+    struct Search {
+        std::uint32_t handle = 0;
+        std::shared_ptr<const DirectoryListing> listing;
+        std::string hostDir;
+        std::string pattern;
+        std::uint8_t attributes = 0;
+        bool root = false;
+        bool readOnlyMount = false;
+    };
+    static constexpr std::size_t kSearchSlots = 8;
+
+    Drive* DriveOf(char letter);
+    Walk Resolve(std::string_view dosPath);
+    int Listing(const std::string& hostPath, std::shared_ptr<const DirectoryListing>& listing);
+    bool SameDirectory(const std::string& a, const std::string& b);
+
+    FileSystem& fileSystem_;
+    ListingCache cache_;
+    Credentials user_;
+    std::vector<HostDrive> driveTable_;
+    std::vector<Drive> drives_;
+    char currentDrive_ = 'C';
+    std::array<Search, kSearchSlots> searches_;
+    std::uint32_t nextHandle_ = 1;
 };
 
 }  // namespace platform::host

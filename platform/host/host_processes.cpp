@@ -4,15 +4,17 @@
 
 namespace platform::host {
 
-void HostProcesses::HandOverTerminal() { terminal_.HandOver(); }
-void HostProcesses::TakeBackTerminal() { terminal_.TakeBack(); }
-std::uint16_t HostProcesses::Execute(std::string_view, std::string_view) {
-    return dos_error::kFileNotFound;
+void HostProcesses::HandOverTerminal() {
+    terminal_.HandOver();
+}
+void HostProcesses::TakeBackTerminal() {
+    terminal_.TakeBack();
+}
+std::uint16_t HostProcesses::Execute(std::string_view path, std::string_view commandTail) {
+    return children_.Execute(path, commandTail);
 }
 std::uint16_t HostProcesses::TakeChildExitCode() {
-    std::uint16_t code = exitCode_;
-    exitCode_ = 0;
-    return code;
+    return children_.TakeExitCode();
 }
 
 }  // namespace platform::host

@@ -1,23 +1,25 @@
-// Child programs on the host.
+// Child programs on the host, with the terminal handed to them and taken back.
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/host/child_programs.h"
 
 namespace platform::host {
 
+class HostFiles;
 class Terminal;
 
 class HostProcesses : public DosProcesses {
-public:
-    explicit HostProcesses(Terminal& terminal) : terminal_(terminal) {}
+  public:
+    HostProcesses(Terminal& terminal, HostFiles& files) : terminal_(terminal), children_(files) {}
     void HandOverTerminal() override;
     void TakeBackTerminal() override;
     std::uint16_t Execute(std::string_view path, std::string_view commandTail) override;
     std::uint16_t TakeChildExitCode() override;
 
-private:
+  private:
     Terminal& terminal_;
-    std::uint16_t exitCode_ = 0;
+    ChildPrograms children_;
 };
 
 }  // namespace platform::host

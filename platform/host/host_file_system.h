@@ -1,0 +1,43 @@
+// The few calls the DOS view of the host's files makes on the file system: listing a directory,
+// the status of an entry, whether a file system is mounted read-only, and who the user is. One
+// seam, so that tests can make a call fail with an errno that root cannot provoke.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::host {
+
+// Whose permissions decide whether a file can be written.
+struct Credentials {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;  // supplementary groups
+};
+
+class FileSystem {
+  public:
+    virtual ~FileSystem() = default;
+    // The names of a directory except "." and "..", in the order the system gives them.
+    // Returns 0 or an errno.
+    virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+    // The status of what path names, links followed. Returns 0 or an errno.
+    virtual int Status(const std::string& path, struct stat& status) = 0;
+    // Whether the file system holding path is mounted read-only.
+    virtual bool MountedReadOnly(const std::string& path) = 0;
+    virtual Credentials User() = 0;
+};
+
+// The real calls. Nothing but directories is ever opened.
+class PosixFileSystem : public FileSystem {
+  public:
+    int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+    int Status(const std::string& path, struct stat& status) override;
+    bool MountedReadOnly(const std::string& path) override;
+    Credentials User() override;
+};
+
+}  // namespace platform::host

@@ -1,0 +1,247 @@
+#include "platform/host/mount_table.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+namespace platform::host {
+
+namespace {
+
+constexpr std::array<std::string_view, 23> kNetworkTypes = {
+    "nfs",   "nfs4",       "cifs",     "smb3",           "smbfs",          "9p",
+    "ceph",  "fuse.sshfs", "afs",      "glusterfs",      "fuse.glusterfs", "lustre",
+    "davfs", "ncpfs",      "coda",     "fuse.rclone",    "fuse.s3fs",      "virtiofs",
+    "gpfs",  "beegfs",     "orangefs", "fuse.curlftpfs", "fuse.smbnetfs",
+};
+constexpr std::array<std::string_view, 2> kCdRomTypes = {"iso9660", "udf"};
+// Disk file systems whose source is not a device node.
+constexpr std::array<std::string_view, 3> kDeviceLessDiskTypes = {"zfs", "btrfs", "bcachefs"};
+// File systems that a device node can stand behind without being a disk of the user's: images
+// of packages, memory, views of other mounts.
+constexpr std::array<std::string_view, 8> kPseudoTypes = {
+    "squashfs", "tmpfs", "devtmpfs", "ramfs", "overlay", "proc", "sysfs", "autofs",
+};
+
+template <std::size_t N>
+bool Contains(const std::array<std::string_view, N>& list, std::string_view value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// "/dev/fd0", "/dev/sr1": the prefix followed by digits only.
+bool IsNumberedDevice(std::string_view source, std::string_view prefix) {
+    if (!StartsWith(source, prefix) || source.size() == prefix.size()) return false;
+    return std::all_of(source.begin() + static_cast<std::ptrdiff_t>(prefix.size()), source.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Mountinfo writes space, tab, newline and backslash as \ooo.
+std::string Unescape(std::string_view field) {
+    auto octal = [&](std::size_t k) { return field[k] >= '0' && field[k] <= '7'; };
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && octal(i + 1) && octal(i + 2) &&
+            octal(i + 3)) {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                     (field[i + 3] - '0'));
+            i += 3;
+            continue;
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > start) fields.push_back(line.substr(start, i - start));
+    }
+    return fields;
+}
+
+bool ParseNumber(std::string_view text, unsigned& value) {
+    if (text.empty()) return false;
+    value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return true;
+}
+
+// Whether path lies in dir or is dir, component-wise.
+bool IsWithin(std::string_view path, std::string_view dir) {
+    if (!StartsWith(path, dir)) return false;
+    return path.size() == dir.size() || dir.back() == '/' || path[dir.size()] == '/';
+}
+
+enum class Group { None, Diskette, Local, Removable, CdRom, Network };
+
+Group Classify(const MountEntry& m, const MountProbes& probes) {
+    if (IsNumberedDevice(m.source, "/dev/fd")) return Group::Diskette;
+    if (Contains(kCdRomTypes, m.fsType) || IsNumberedDevice(m.source, "/dev/sr") ||
+        IsNumberedDevice(m.source, "/dev/scd"))
+        return Group::CdRom;
+    if (Contains(kNetworkTypes, m.fsType)) return Group::Network;
+    bool disk = Contains(kDeviceLessDiskTypes, m.fsType) ||
+                (StartsWith(m.source, "/dev/") && !Contains(kPseudoTypes, m.fsType));
+    if (!disk) return Group::None;
+    return probes.isRemovable && probes.isRemovable(m.major, m.minor) ? Group::Removable
+                                                                      : Group::Local;
+}
+
+DriveKind KindOf(Group group) {
+    switch (group) {
+        case Group::Diskette:
+            return DriveKind::Diskette;
+        case Group::Removable:
+            return DriveKind::RemovableDisk;
+        case Group::CdRom:
+            return DriveKind::CdRom;
+        case Group::Network:
+            return DriveKind::Network;
+        default:
+            return DriveKind::LocalDisk;
+    }
+}
+
+}  // namespace
+
+std::vector<MountEntry> ParseMountInfo(std::string_view text) {
+    std::vector<MountEntry> mounts;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::vector<std::string_view> f = Fields(text.substr(at, end - at));
+        at = end + 1;
+        auto dash = std::find(f.begin() + std::min<std::ptrdiff_t>(6, f.size()), f.end(), "-");
+        if (f.size() < 6 || dash == f.end() || f.end() - dash < 3) continue;
+        MountEntry m;
+        unsigned id = 0, parent = 0;
+        std::size_t colon = f[2].find(':');
+        if (!ParseNumber(f[0], id) || !ParseNumber(f[1], parent) ||
+            colon == std::string_view::npos || !ParseNumber(f[2].substr(0, colon), m.major) ||
+            !ParseNumber(f[2].substr(colon + 1), m.minor))
+            continue;
+        m.id = static_cast<int>(id);
+        m.parentId = static_cast<int>(parent);
+        m.root = Unescape(f[3]);
+        m.mountPoint = Unescape(f[4]);
+        m.fsType = Unescape(dash[1]);
+        m.source = Unescape(dash[2]);
+        mounts.push_back(std::move(m));
+    }
+    return mounts;
+}
+
+MountProbes SystemMountProbes() {
+    MountProbes probes;
+    probes.isDirectory = [](const std::string& path) {
+        struct stat status {};
+        return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+    };
+    probes.isRemovable = [](unsigned major, unsigned minor) {
+        std::string device =
+            "/sys/dev/block/" + std::to_string(major) + ":" + std::to_string(minor);
+        // A partition has no flag of its own; its disk, one level up, has.
+        for (const char* file : {"/removable", "/../removable"}) {
+            std::ifstream in(device + file);
+            int flag = 0;
+            if (in >> flag) return flag == 1;
+        }
+        return false;
+    };
+    return probes;
+}
+
+std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
+                                       const MountProbes& probes) {
+    struct Candidate {
+        const MountEntry* mount;
+        Group group;
+    };
+    std::vector<Candidate> candidates;
+    const MountEntry* rootMount = nullptr;
+    for (std::size_t i = 0; i < mounts.size(); ++i) {
+        const MountEntry& m = mounts[i];
+        // A later mount on the same point hides this one.
+        bool covered = std::any_of(mounts.begin(), mounts.end(), [&](const MountEntry& other) {
+            return other.parentId == m.id && other.mountPoint == m.mountPoint;
+        });
+        if (covered) continue;
+        if (m.mountPoint == "/") {
+            rootMount = &m;
+            continue;
+        }
+        Group group = Classify(m, probes);
+        if (group == Group::None) continue;
+        if (probes.isDirectory && !probes.isDirectory(m.mountPoint)) continue;
+        candidates.push_back({&m, group});
+    }
+
+    // A bind duplicate shows a part of a file system already kept: its root lies within the
+    // root of a kept mount of the same device. The widest view of each device is kept.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                         return a.mount->root.size() < b.mount->root.size();
+                     });
+    std::vector<const MountEntry*> kept;
+    if (rootMount) kept.push_back(rootMount);
+    std::vector<Candidate> unique;
+    for (const Candidate& c : candidates) {
+        bool duplicate = std::any_of(kept.begin(), kept.end(), [&](const MountEntry* k) {
+            return k->major == c.mount->major && k->minor == c.mount->minor &&
+                   IsWithin(c.mount->root, k->root);
+        });
+        if (duplicate) continue;
+        kept.push_back(c.mount);
+        unique.push_back(c);
+    }
+
+    auto byMountPoint = [](const Candidate& a, const Candidate& b) {
+        return a.mount->mountPoint < b.mount->mountPoint;
+    };
+    std::vector<Candidate> diskettes;
+    for (const Candidate& c : unique)
+        if (c.group == Group::Diskette) diskettes.push_back(c);
+    std::sort(diskettes.begin(), diskettes.end(), [](const Candidate& a, const Candidate& b) {
+        return a.mount->source < b.mount->source;
+    });
+    // Only two diskette letters exist; further diskette drives count as removable disks.
+    for (std::size_t i = 2; i < diskettes.size(); ++i)
+        for (Candidate& c : unique)
+            if (c.mount == diskettes[i].mount) c.group = Group::Removable;
+    if (diskettes.size() > 2) diskettes.resize(2);
+
+    std::vector<HostDrive> drives;
+    char letter = 'A';
+    for (const Candidate& c : diskettes)
+        drives.push_back({letter++, DriveKind::Diskette, c.mount->mountPoint});
+    drives.push_back({'C', DriveKind::LocalDisk, "/"});
+    letter = 'D';
+    for (Group group : {Group::Local, Group::Removable, Group::CdRom, Group::Network}) {
+        std::vector<Candidate> members;
+        for (const Candidate& c : unique)
+            if (c.group == group) members.push_back(c);
+        std::sort(members.begin(), members.end(), byMountPoint);
+        for (const Candidate& c : members) {
+            if (letter > 'Z') break;
+            drives.push_back({letter++, KindOf(group), c.mount->mountPoint});
+        }
+    }
+    return drives;
+}
+
+}  // namespace platform::host

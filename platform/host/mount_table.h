@@ -1,0 +1,53 @@
+// The host's drive letters, from the mount table of /proc/self/mountinfo.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::host {
+
+enum class DriveKind { Diskette, LocalDisk, RemovableDisk, CdRom, Network };
+
+struct HostDrive {
+    char letter = 'C';
+    DriveKind kind = DriveKind::LocalDisk;
+    std::string mountPoint;  // host path of the drive's root
+};
+
+// One line of mountinfo, octal escapes undone.
+struct MountEntry {
+    int id = 0;
+    int parentId = 0;
+    unsigned major = 0;
+    unsigned minor = 0;
+    std::string root;  // the directory of the file system that is mounted
+    std::string mountPoint;
+    std::string fsType;
+    std::string source;
+};
+
+// Lines that do not parse are skipped.
+std::vector<MountEntry> ParseMountInfo(std::string_view text);
+
+// What the drive table asks of the host beyond the mount table.
+struct MountProbes {
+    // Whether a mount point is a directory (a bind-mounted file is not).
+    std::function<bool(const std::string& mountPoint)> isDirectory;
+    // Whether the block device major:minor holds removable media.
+    std::function<bool(unsigned major, unsigned minor)> isRemovable;
+};
+
+// The probes answered from the running system.
+MountProbes SystemMountProbes();
+
+// C: is "/"; then the local disks, the removable disks, the CD-ROMs and the network file
+// systems, each group ordered by mount point, up to Z:. Mounted diskettes take A: and B:.
+// Pseudo file systems, bind duplicates, mount points that are files and mounts that later
+// mounts cover get no letter. Drives come in letter order.
+std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
+                                       const MountProbes& probes);
+
+}  // namespace platform::host

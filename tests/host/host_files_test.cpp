@@ -1,0 +1,344 @@
+// The host's files as DOS drives, over a small real tree in a temporary directory that stands in
+// as drive C:.
+#include "platform/host/host_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <map>
+
+#include "host/temp_tree.h"
+#include "platform/host/file_attributes.h"
+
+namespace {
+
+using platform::DosPath;
+using platform::SearchRec;
+using platform::host::Credentials;
+using platform::host::DriveKind;
+using platform::host::HostDrive;
+using platform::host::HostFiles;
+using platform::host::PosixFileSystem;
+namespace attr = platform::attr;
+namespace dos_error = platform::dos_error;
+
+// The real calls, with errors injected for chosen paths, the listing order reversed, and the
+// user's credentials set by the test.
+class SeamFileSystem : public PosixFileSystem {
+  public:
+    std::map<std::string, int> failures;
+    bool reverseListings = false;
+    Credentials user{54321, 54321, {}};
+
+    int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
+        if (auto it = failures.find(path); it != failures.end()) return it->second;
+        int error = PosixFileSystem::ListDirectory(path, names);
+        if (reverseListings) std::reverse(names.begin(), names.end());
+        return error;
+    }
+    int Status(const std::string& path, struct stat& status) override {
+        if (auto it = failures.find(path); it != failures.end()) return it->second;
+        return PosixFileSystem::Status(path, status);
+    }
+    Credentials User() override { return user; }
+};
+
+class HostFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // The test's user is none of the files' owner or group: the others' bits decide.
+        tree.File("README.TXT", "read me", 0666);
+        tree.File("notes.txt", "", 0666);
+        tree.File("locked.txt", "", 0644);
+        tree.File(".hidden", "", 0666);
+        tree.Dir("sub");
+        tree.File("sub/inner.txt", "", 0666);
+        tree.Dir("My Documents");
+        tree.File("My Documents/Brief an Müller.txt", "", 0666);
+        tree.Link("dirlink", "sub");
+        tree.Link("dangling", "missing");
+        tree.Link("loop1", "loop2");
+        tree.Link("loop2", "loop1");
+        tree.Fifo("pipe");
+    }
+
+    // C: is the tree; D: a second drive for the probes.
+    std::unique_ptr<HostFiles> Open(const std::string& start = "") {
+        std::vector<HostDrive> drives = {{'C', DriveKind::LocalDisk, tree.Root()},
+                                         {'D', DriveKind::Network, tree.Path("sub")}};
+        return std::make_unique<HostFiles>(fs, drives, start.empty() ? tree.Root() : start);
+    }
+
+    // Every entry a search reports, by name, with its attribute byte.
+    static std::map<std::string, int> List(HostFiles& files, std::string_view mask,
+                                           std::uint8_t attributes) {
+        std::map<std::string, int> found;
+        SearchRec rec;
+        for (std::uint16_t e = files.FindFirst(mask, attributes, rec); e == 0;
+             e = files.FindNext(rec))
+            found[std::string(rec.name.View())] = rec.attr;
+        return found;
+    }
+
+    static std::string CurrentDir(HostFiles& files) {
+        DosPath dir;
+        files.GetCurrentDir(0, dir);
+        return std::string(dir.View());
+    }
+
+    TempTree tree;
+    SeamFileSystem fs;
+};
+
+TEST_F(HostFilesTest, AttributesOfEveryKindOfEntry) {
+    auto files = Open();
+    std::map<std::string, int> expected = {
+        {"README.TXT", attr::kArchive},
+        {"NOTES.TXT", attr::kArchive},
+        {"LOCKED.TXT", attr::kArchive | attr::kReadOnly},  // only its owner may write it
+        {"HIDDEN~1", attr::kArchive | attr::kHidden},
+        {"SUB", attr::kDirectory},
+        {"MYDOCU~1", attr::kDirectory},
+        {"DIRLINK", attr::kDirectory},
+        {"PIPE", attr::kSystem},
+        // No "." or ".." in a root; no dangling or looping link.
+    };
+    EXPECT_EQ(List(*files, "*.*", 0x37), expected);
+    // The program's own search: read-only, directory and archive.
+    expected.erase("HIDDEN~1");
+    expected.erase("PIPE");
+    EXPECT_EQ(List(*files, "*.*", 0x31), expected);
+}
+
+TEST_F(HostFilesTest, RootPassesEveryPermissionBit) {
+    fs.user = {0, 0, {}};
+    auto files = Open();
+    EXPECT_EQ(List(*files, "LOCKED.TXT", 0x31).at("LOCKED.TXT"), attr::kArchive);
+}
+
+TEST(CanWrite, TheBitsThatApplyToTheUser) {
+    struct stat status {};
+    status.st_uid = 100;
+    status.st_gid = 200;
+    Credentials owner{100, 1, {}}, member{7, 1, {5, 200}}, other{7, 1, {5}}, root{0, 0, {}};
+    status.st_mode = S_IFREG | 0644;
+    EXPECT_TRUE(platform::host::CanWrite(status, owner, false));
+    EXPECT_FALSE(platform::host::CanWrite(status, member, false));
+    EXPECT_FALSE(platform::host::CanWrite(status, other, false));
+    EXPECT_TRUE(platform::host::CanWrite(status, root, false));
+    EXPECT_FALSE(platform::host::CanWrite(status, root, true));  // read-only mount
+    status.st_mode = S_IFREG | 0464;
+    EXPECT_FALSE(platform::host::CanWrite(status, owner, false));  // the owner's bits decide
+    EXPECT_TRUE(platform::host::CanWrite(status, member, false));
+    EXPECT_FALSE(platform::host::CanWrite(status, other, false));
+}
+
+TEST_F(HostFilesTest, SubdirectoriesHaveTheDotEntries) {
+    auto files = Open();
+    EXPECT_EQ(files->ChangeDir("SUB"), 0);
+    EXPECT_EQ(
+        List(*files, "*.*", 0x31),
+        (std::map<std::string, int>{
+            {".", attr::kDirectory}, {"..", attr::kDirectory}, {"INNER.TXT", attr::kArchive}}));
+    EXPECT_EQ(List(*files, "FOR*.*", 0x31).size(), 0u);
+    SearchRec rec;
+    EXPECT_EQ(files->FindFirst("FOR*.*", 0x31, rec), dos_error::kNoMoreFiles);
+    EXPECT_EQ(files->FindNext(rec), dos_error::kNoMoreFiles);
+}
+
+TEST_F(HostFilesTest, TheListingOrderOfTheHostChangesNoName) {
+    auto files = Open();
+    std::map<std::string, int> forwards = List(*files, "*.*", 0x37);
+    fs.reverseListings = true;
+    auto reversed = Open();
+    EXPECT_EQ(List(*reversed, "*.*", 0x37), forwards);
+}
+
+TEST_F(HostFilesTest, PathsByShortOrHostNameWithEitherSeparator) {
+    auto files = Open();
+    EXPECT_EQ(CurrentDir(*files), "C:\\");
+    EXPECT_EQ(files->ChangeDir("my documents"), 0);
+    EXPECT_EQ(CurrentDir(*files), "C:\\MYDOCU~1");
+    EXPECT_EQ(files->ChangeDir("../SUB"), 0);
+    EXPECT_EQ(CurrentDir(*files), "C:\\SUB");
+    EXPECT_EQ(files->ChangeDir("\\"), 0);
+    EXPECT_EQ(files->ChangeDir("C:/Dirlink"), 0);
+    EXPECT_EQ(CurrentDir(*files), "C:\\DIRLINK");
+    // ".." is textual: back in the root, not in the link's parent.
+    EXPECT_EQ(files->ChangeDir(".."), 0);
+    EXPECT_EQ(CurrentDir(*files), "C:\\");
+
+    EXPECT_EQ(files->ExpandPath("my documents\\brief an m\x81ller.txt").View(),
+              "C:\\MYDOCU~1\\BRIEFA~1.TXT");
+    EXPECT_EQ(files->ExpandPath("sub/../nosuch/x.txt").View(), "C:\\NOSUCH\\X.TXT");
+    EXPECT_EQ(files->ExpandPath("..").View(), "C:\\");
+    EXPECT_EQ(files->ExpandPath("nosuch\\m\x81ll").View(), "C:\\NOSUCH\\M\x9aLL");
+    EXPECT_TRUE(files->FileExists("SUB\\INNER.TXT"));
+    EXPECT_TRUE(files->FileExists("/my documents/BRIEFA~1.TXT"));
+    EXPECT_FALSE(files->FileExists("SUB"));
+    EXPECT_FALSE(files->FileExists("NOSUCH.TXT"));
+    EXPECT_FALSE(files->FileExists("DANGLING"));
+
+    EXPECT_EQ(files->ChangeDir("MYDOCU~1"), 0);
+    EXPECT_EQ(files->HostCurrentDirectory(), tree.Path("My Documents"));
+    EXPECT_EQ(files->HostNameOf("BRIEFA~1.TXT"), "Brief an Müller.txt");
+    EXPECT_EQ(files->HostNameOf(".."), "..");
+    EXPECT_EQ(files->HostNameOf("D:"), tree.Path("sub"));
+    EXPECT_EQ(files->HostNameOf("NOSUCH"), "");
+}
+
+TEST_F(HostFilesTest, EachDriveKeepsItsCurrentDirectory) {
+    auto files = Open();
+    EXPECT_EQ(files->ChangeDir("SUB"), 0);
+    EXPECT_EQ(files->ChangeDir("D:"), 0);
+    EXPECT_EQ(CurrentDir(*files), "D:\\");
+    EXPECT_EQ(files->ExpandPath("C:inner.txt").View(), "C:\\SUB\\INNER.TXT");
+    DosPath c;
+    EXPECT_EQ(files->GetCurrentDir(3, c), 0);
+    EXPECT_EQ(c.View(), "C:\\SUB");
+    EXPECT_EQ(files->GetCurrentDir(5, c), dos_error::kInvalidDrive);
+    EXPECT_EQ(files->ChangeDir("C:"), 0);
+    EXPECT_EQ(CurrentDir(*files), "C:\\SUB");
+}
+
+TEST_F(HostFilesTest, ErrorsOfChangeDirectoryAndSearch) {
+    auto files = Open();
+    EXPECT_EQ(files->ChangeDir("NOSUCH"), dos_error::kPathNotFound);
+    EXPECT_EQ(files->ChangeDir("README.TXT"), dos_error::kPathNotFound);
+    EXPECT_EQ(files->ChangeDir("LOOP1"), dos_error::kPathNotFound);
+    EXPECT_EQ(files->ChangeDir("PIPE"), dos_error::kPathNotFound);
+    EXPECT_EQ(files->ChangeDir("Q:\\X"), dos_error::kInvalidDrive);
+    EXPECT_EQ(files->ChangeDir("Q:"), dos_error::kInvalidDrive);
+    EXPECT_EQ(CurrentDir(*files), "C:\\");
+    SearchRec rec;
+    EXPECT_EQ(files->FindFirst("NOSUCH\\*.*", 0x31, rec), dos_error::kPathNotFound);
+    EXPECT_EQ(files->FindFirst("*.XYZ", 0x31, rec), dos_error::kNoMoreFiles);
+}
+
+TEST_F(HostFilesTest, EveryErrnoOfTheHostHasItsDosCode) {
+    struct Case {
+        int error;
+        std::uint16_t changeDir;
+        std::uint16_t search;
+    };
+    const Case cases[] = {
+        {ENOENT, 3, 3},        {ENOTDIR, 3, 3},      {ELOOP, 3, 3},      {ENAMETOOLONG, 3, 3},
+        {EACCES, 3, 5},        {EPERM, 5, 5},        {EIO, 152, 152},    {ENOMEDIUM, 152, 152},
+        {ENXIO, 152, 152},     {ENODEV, 152, 152},   {ESTALE, 152, 152}, {ETIMEDOUT, 152, 152},
+        {EHOSTDOWN, 152, 152}, {ENOTCONN, 152, 152},
+    };
+    for (const Case& c : cases) {
+        fs.failures = {{tree.Path("sub"), c.error}};
+        auto files = Open();
+        SearchRec rec;
+        EXPECT_EQ(files->ChangeDir("SUB"), c.changeDir) << "errno " << c.error;
+        EXPECT_EQ(files->FindFirst("SUB\\*.*", 0x31, rec), c.search) << "errno " << c.error;
+        // The drive whose root is the failing directory.
+        EXPECT_EQ(files->ChangeDir("D:"), 0) << "the letter alone reads nothing";
+        EXPECT_EQ(files->ChangeDir("D:\\"), c.changeDir) << "errno " << c.error;
+    }
+}
+
+TEST_F(HostFilesTest, AnEntryThatCannotBeReadEndsTheSearchOnlyWhenTheDriveIsGone) {
+    fs.failures = {{tree.Path("notes.txt"), EACCES}};
+    auto files = Open();
+    EXPECT_EQ(List(*files, "*.TXT", 0x31).count("NOTES.TXT"), 0u);
+    EXPECT_EQ(List(*files, "*.TXT", 0x31).count("README.TXT"), 1u);
+    fs.failures = {{tree.Path("locked.txt"), EIO}};
+    files = Open();
+    SearchRec rec;
+    EXPECT_EQ(files->FindFirst("LOCKED.TXT", 0x31, rec), dos_error::kDriveNotReady);
+}
+
+// Directories of a name long enough that each adds "\DIRECT~1" (9 characters) to the DOS path.
+std::string DeepTree(const TempTree& tree, int levels) {
+    std::string relative;
+    for (int i = 0; i < levels; ++i) relative += (i ? "/" : "") + std::string("directory level");
+    tree.Dir(relative);
+    return relative;
+}
+
+TEST_F(HostFilesTest, ADosPathHoldsAtMost67Characters) {
+    std::string deep = DeepTree(tree, 8);
+    auto files = Open();
+    // Seven levels take 3 + 7 * 9 - 1 = 65 characters; the eighth would make 74.
+    std::string seven = "C:";
+    for (int i = 0; i < 7; ++i) seven += "\\DIRECT~1";
+    EXPECT_EQ(files->ChangeDir(seven), 0);
+    EXPECT_EQ(CurrentDir(*files), seven);
+    EXPECT_EQ(files->ChangeDir("DIRECT~1"), dos_error::kPathNotFound);
+    EXPECT_EQ(CurrentDir(*files), seven);
+    EXPECT_EQ(files->ExpandPath("directory level").View(), "");
+    SearchRec rec;
+    EXPECT_EQ(files->FindFirst("DIRECT~1\\*.*", 0x31, rec), dos_error::kPathNotFound);
+    // The host name is longer than the short one: what counts is the DOS form.
+    EXPECT_EQ(files->ChangeDir("\\directory level\\directory level"), 0);
+    EXPECT_EQ(CurrentDir(*files), "C:\\DIRECT~1\\DIRECT~1");
+}
+
+TEST_F(HostFilesTest, TheStartDirectoryIsTheDeepestThatFits) {
+    std::string deep = DeepTree(tree, 10);
+    auto files = Open(tree.Path(deep));
+    std::string seven = "C:";
+    std::string hostSeven = tree.Root();
+    for (int i = 0; i < 7; ++i) {
+        seven += "\\DIRECT~1";
+        hostSeven += "/directory level";
+    }
+    EXPECT_EQ(CurrentDir(*files), seven);
+    EXPECT_EQ(files->HostCurrentDirectory(), hostSeven);
+
+    auto inDocuments = Open(tree.Path("My Documents/"));
+    EXPECT_EQ(CurrentDir(*inDocuments), "C:\\MYDOCU~1");
+    // D:'s mount point is the longest prefix of its own directory.
+    auto inSub = Open(tree.Path("sub"));
+    EXPECT_EQ(CurrentDir(*inSub), "D:\\");
+    // A start outside every drive falls back to C:'s root.
+    auto outside = Open("/");
+    EXPECT_EQ(CurrentDir(*outside), "C:\\");
+}
+
+TEST_F(HostFilesTest, HostPathsInDosForm) {
+    auto files = Open();
+    EXPECT_EQ(files->DosPathOf(tree.Path("My Documents")).View(), "C:\\MYDOCU~1");
+    EXPECT_EQ(files->DosPathOf(tree.Path("sub")).View(), "D:\\");  // the longest mount point
+    EXPECT_EQ(files->DosPathOf(tree.Path("sub//../My Documents/")).View(), "C:\\MYDOCU~1");
+    EXPECT_EQ(files->DosPathOf(tree.Path("nosuch")).View(), "");
+    std::string list = tree.Path("My Documents") + ":relative:" + tree.Path("nosuch") +
+                       "::" + tree.Root() + ":" + tree.Path("My Documents");
+    EXPECT_EQ(files->DosSearchList(list).View(), "C:\\MYDOCU~1;C:\\");
+}
+
+TEST_F(HostFilesTest, DriveProbes) {
+    std::vector<HostDrive> drives = {
+        {'A', DriveKind::Diskette, tree.Root()},      {'C', DriveKind::LocalDisk, tree.Root()},
+        {'D', DriveKind::RemovableDisk, tree.Root()}, {'E', DriveKind::CdRom, tree.Root()},
+        {'F', DriveKind::CdRom, tree.Root()},         {'G', DriveKind::Network, tree.Root()}};
+    HostFiles files(fs, drives, tree.Root());
+    EXPECT_EQ(files.EquipmentWord(), 0x0001);  // one diskette drive
+    std::uint16_t attributes = 0;
+    ASSERT_TRUE(files.DriveDeviceAttributes(1, attributes));
+    EXPECT_TRUE(attributes & 0x0800);
+    EXPECT_FALSE(files.DriveDeviceAttributes(2, attributes));
+    ASSERT_TRUE(files.DriveDeviceAttributes(4, attributes));
+    EXPECT_TRUE(attributes & 0x0800);
+    ASSERT_TRUE(files.DriveDeviceAttributes(5, attributes));
+    EXPECT_FALSE(attributes & 0x0800);
+    ASSERT_TRUE(files.DriveDeviceAttributes(7, attributes));
+    EXPECT_FALSE(attributes & 0x0800);
+    EXPECT_FALSE(files.DriveDeviceAttributes(27, attributes));
+    std::uint16_t count = 0, first = 0;
+    files.CdRomDrives(count, first);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(first, 4);  // E:
+
+    std::vector<HostDrive> two = {{'A', DriveKind::Diskette, tree.Root()},
+                                  {'B', DriveKind::Diskette, tree.Root()},
+                                  {'C', DriveKind::LocalDisk, tree.Root()}};
+    EXPECT_EQ(HostFiles(fs, two, tree.Root()).EquipmentWord(), 0x0041);
+    EXPECT_EQ(
+        HostFiles(fs, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Root()).EquipmentWord(), 0);
+}
+
+}  // namespace

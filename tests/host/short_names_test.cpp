@@ -1,0 +1,138 @@
+// The short names of a directory's host names: their forms, their stability and their way back.
+#include "platform/host/short_names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "platform/host/directory_listing.h"
+
+namespace {
+
+using platform::host::DirectoryListing;
+using platform::host::ShortNames;
+
+struct Case {
+    const char* what;
+    std::vector<std::string> names;
+    std::vector<std::string> aliases;  // for names[i], in code page 437
+};
+
+const std::vector<Case> kCases = {
+    {"upper-case 8.3 names keep themselves",
+     {"README.TXT", "COMMAND", "A.B"},
+     {"README.TXT", "COMMAND", "A.B"}},
+    {"8.3 names in other case take the upper-case form",
+     {"readme.txt", "Setup.Exe"},
+     {"README.TXT", "SETUP.EXE"}},
+    {"case-only twins: the first in sorted order gets the form, the upper-case one first",
+     {"readme.txt", "Readme.txt", "README.TXT", "makefile", "Makefile"},
+     {"README~2.TXT", "README~1.TXT", "README.TXT", "MAKEFI~1", "MAKEFILE"}},
+    {"long names", {"longfilename.html", "Verzeichnis"}, {"LONGFI~1.HTM", "VERZEI~1"}},
+    {"spaces are dropped", {"my file.txt", "a b", " x"}, {"MYFILE~1.TXT", "AB~1", "X~1"}},
+    {"brackets and +,;= cannot stand in a short name",
+     {"[x]+y,z;w=v.c", "a+b.c", "x=1"},
+     {"_X__Y_~1.C", "A_B~1.C", "X_1~1"}},
+    {"several dots: the extension from the last, the others dropped",
+     {"archive.tar.gz", "v1.2.3", "name."},
+     {"ARCHIV~1.GZ", "V12~1.3", "NAME~1"}},
+    {"leading dots are dropped",
+     {".bashrc", ".config.old", "..."},
+     {"BASHRC~1", "CONFIG~1.OLD", "_~1"}},
+    {"device names are never bare",
+     {"con", "CON.TXT", "nul.c", "COM1", "prn.log", "clock$"},
+     {"CON~1", "CON~1.TXT", "NUL~1.C", "COM1~1", "PRN~1.LOG", "CLOCK$~1"}},
+    {"UTF-8 umlauts in code page 437, upper-cased",
+     {"Müll.txt", "äpfel", "Größe.txt", "Ölkännchen.doc"},
+     {"M\x9aLL.TXT", "\x8ePFEL",
+      "GR\x99\xe1"
+      "E.TXT",
+      "\x99LK\x8eNN~1.DOC"}},
+    {"what code page 437 cannot show, invalid UTF-8 and control characters become _",
+     {"caf\xe9.txt", "日本.txt", "a\tb", "bell\x07", "\xc3"},
+     {"CAF_~1.TXT", "__~1.TXT", "A_B~1", "BELL_~1", "_~1"}},
+    {"a real ~N name is not given twice",
+     {"FOOBAR~1.TXT", "foo bar.txt"},
+     {"FOOBAR~1.TXT", "FOOBAR~2.TXT"}},
+};
+
+TEST(ShortNames, CasesOfTheTable) {
+    for (const Case& c : kCases) {
+        std::vector<platform::DosName> aliases = ShortNames(c.names);
+        ASSERT_EQ(aliases.size(), c.names.size()) << c.what;
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(aliases[i].View(), c.aliases[i]) << c.what << ": " << c.names[i];
+    }
+}
+
+TEST(ShortNames, MoreThanNineCollisionsShortenTheBase) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= 12; ++i) names.push_back("longname" + std::to_string(100 + i) + ".txt");
+    std::vector<platform::DosName> aliases = ShortNames(names);
+    EXPECT_EQ(aliases[0].View(), "LONGNA~1.TXT");
+    EXPECT_EQ(aliases[8].View(), "LONGNA~9.TXT");
+    EXPECT_EQ(aliases[9].View(), "LONGN~10.TXT");
+    EXPECT_EQ(aliases[11].View(), "LONGN~12.TXT");
+}
+
+// Every kind of name of the table in one directory, with twins across the kinds.
+std::vector<std::string> MixedDirectory() {
+    std::vector<std::string> names;
+    for (const Case& c : kCases) names.insert(names.end(), c.names.begin(), c.names.end());
+    for (int i = 0; i < 30; ++i) names.push_back("Report " + std::to_string(i) + ".pdf");
+    names.push_back("REPORT~1.PDF");
+    names.push_back("report~1.pdf");
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+TEST(ShortNames, TheOrderOfTheHostNamesChangesNoAlias) {
+    std::vector<std::string> names = MixedDirectory();
+    std::vector<platform::DosName> sorted = ShortNames(names);
+    std::mt19937 random(7);
+    for (int round = 0; round < 5; ++round) {
+        std::vector<std::size_t> order(names.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        std::vector<std::string> shuffled;
+        for (std::size_t i : order) shuffled.push_back(names[i]);
+        std::vector<platform::DosName> aliases = ShortNames(shuffled);
+        for (std::size_t k = 0; k < order.size(); ++k)
+            EXPECT_EQ(aliases[k].View(), sorted[order[k]].View()) << names[order[k]];
+    }
+}
+
+TEST(ShortNames, EveryAliasLeadsBackToItsOwnHostEntry) {
+    DirectoryListing listing(MixedDirectory());
+    std::set<std::string> seen;
+    for (const auto& entry : listing.Entries()) {
+        std::string alias(entry.alias.View());
+        ASSERT_FALSE(alias.empty()) << entry.hostName;
+        EXPECT_TRUE(seen.insert(alias).second) << "alias given twice: " << alias;
+        EXPECT_LE(alias.size(), 12u);
+        const auto* found = listing.Find(alias);
+        ASSERT_NE(found, nullptr) << alias;
+        EXPECT_EQ(found->hostName, entry.hostName);
+        std::string lower = alias;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(listing.Find(lower), found) << "in small letters: " << alias;
+    }
+}
+
+TEST(ShortNames, AHostNameAlsoNamesItsEntryInAnyCase) {
+    DirectoryListing listing({"My Documents", "Müll.txt", "Makefile", "makefile", "日本.txt"});
+    ASSERT_NE(listing.Find("MY DOCUMENTS"), nullptr);
+    EXPECT_EQ(listing.Find("my documents")->hostName, "My Documents");
+    EXPECT_EQ(listing.Find("m\x81ll.txt")->hostName, "Müll.txt");
+    // A short name goes before a host name: MAKEFILE is the short name of "Makefile".
+    EXPECT_EQ(listing.Find("makefile")->hostName, "Makefile");
+    EXPECT_EQ(listing.Find("MAKEFI~1")->hostName, "makefile");
+    // A name that code page 437 cannot hold is reached by its short name only.
+    EXPECT_EQ(listing.Find("__.TXT"), nullptr);
+    EXPECT_EQ(listing.Find("__~1.TXT")->hostName, "日本.txt");
+}
+
+}  // namespace
