@@ -207,19 +207,23 @@ void Terminal::AwaitInput(Pc& pc, MouseDriver& mouse) {
             Present(pc);
             return;
         }
-        if (ready > 0 && (fds[0].revents & POLLIN)) {
+        if (ready > 0 && fds[0].revents != 0) {
             char buffer[kReadChunk];
-            ssize_t n;
+            ssize_t n = 0;
+            bool any = false;
             while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+                any = true;
                 decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs());
                 if (static_cast<std::size_t>(n) < sizeof buffer) break;
             }
-        } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            // The terminal is gone: end as a terminal program does on a hangup.
-            Restore();
-            signal(SIGHUP, SIG_DFL);
-            raise(SIGHUP);
-            std::_Exit(128 + SIGHUP);
+            if (!any && !(n < 0 && errno == EINTR)) {
+                // Readable with nothing to read: the terminal is gone. End as a terminal
+                // program does on a hangup.
+                Restore();
+                signal(SIGHUP, SIG_DFL);
+                raise(SIGHUP);
+                std::_Exit(128 + SIGHUP);
+            }
         }
         decoder_.Expire(MonotonicMs());
         if (Deliver(pc, mouse) || MonotonicMs() >= secondAt) return;

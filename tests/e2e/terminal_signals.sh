@@ -13,12 +13,17 @@ for sig in TERM HUP INT QUIT SEGV; do
     pane_text | grep -q "^BEFORE-$sig\$" || fail "SIG$sig: the normal screen is not back"
 done
 
-# A stop from outside, then the shell's fg.
+# A stop from outside; continued in the background it stops again and leaves the terminal to
+# the shell; the shell's fg brings it back.
 type_line "clear"
 start_probe
 kill -TSTP "$PROBE_PID"
 wait_for_text 'Stopped' || fail "SIGTSTP did not stop the probe"
 expect_terminal_given_back "SIGTSTP"
+type_line "bg"
+sleep 0.5
+grep -q '^State:.*stopped' "/proc/$PROBE_PID/status" || fail "runs on in the background"
+[ "$(pane_flag alternate_on)$(pane_flag mouse_any_flag)" = 00 ] || fail "took the terminal in the background"
 type_line "fg"
 wait_for_text 'TERMINAL PROBE' || fail "no repaint after the continue"
 [ "$(pane_flag alternate_on)$(pane_flag mouse_any_flag)$(pane_flag wrap_flag)" = 110 ] ||
@@ -37,4 +42,10 @@ sleep 0.5
 wait_for_text '^ F10 end  F9 child' || fail "grown: no full repaint"
 tm send-keys -t main F10
 expect_terminal_given_back "end after a resize"
+
+# The terminal itself goes away: the probe ends instead of spinning on it.
+start_probe
+tm kill-server
+for _ in $(seq 50); do kill -0 "$PROBE_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$PROBE_PID" 2>/dev/null && fail "the probe outlived its terminal"
 finish

@@ -87,6 +87,8 @@ constexpr SequenceCase kSequences[] = {
     {"xterm", "\x1b[15;2~", Ext(88)},
     {"xterm", "\x1b[24;5~", Ext(138)},
     {"xterm", "\x1b[1;3B", Ext(160)},
+    {"xterm", "\x1bO2P", Ext(84)},
+    {"xterm", "\x1bOM", keys::kEnter},  // the keypad's Enter in application mode
     // tmux and screen.
     {"tmux", "\x1b[1~", keys::kHome},
     {"tmux", "\x1b[4~", keys::kEnd},
