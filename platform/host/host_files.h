@@ -8,11 +8,10 @@
 namespace platform::host {
 
 class HostFiles : public DosFiles {
-  public:
+public:
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
     std::uint16_t ChangeDir(std::string_view path) override;
-    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
-                            SearchRec& rec) override;
+    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosPath ExpandPath(std::string_view name) override;
     bool FileExists(std::string_view path) override;

@@ -4,12 +4,8 @@
 
 namespace platform::host {
 
-void HostProcesses::HandOverTerminal() {
-    terminal_.HandOver();
-}
-void HostProcesses::TakeBackTerminal() {
-    terminal_.TakeBack();
-}
+void HostProcesses::HandOverTerminal() { terminal_.HandOver(); }
+void HostProcesses::TakeBackTerminal() { terminal_.TakeBack(); }
 std::uint16_t HostProcesses::Execute(std::string_view, std::string_view) {
     return dos_error::kFileNotFound;
 }
