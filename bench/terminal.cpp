@@ -60,6 +60,10 @@ void Drain(int master, Clock::duration duration) {
 
 void BM_IdleProbeCpu(benchmark::State& state) {
     std::string probe = ProbePath();
+    if (access(probe.c_str(), X_OK) != 0) {
+        state.SkipWithError("the terminal probe of tests/ is not built");
+        return;
+    }
     for (auto _ : state) {
         winsize size{};
         size.ws_col = 100;
