@@ -46,6 +46,7 @@ void Pc::PutCell(int column, int row, std::uint8_t ch, std::uint8_t attr) {
 }
 
 void Pc::SetVideoMode(std::uint8_t mode) {
+    ++modeSets_;
     biosData[bda::kVideoMode] = mode;
     WriteWord(bda::kScreenColumns, kColumns);
     for (int row = 1; row <= kRows; ++row)

@@ -60,6 +60,8 @@ class Pc {
     // --- Video BIOS, page 0 (rows and columns 0-based as the BIOS counts them) ---
     void SetVideoMode(std::uint8_t mode);                               // 00h; clears
     std::uint8_t VideoMode() const;                                     // 0Fh
+    // How many mode sets so far: a host that shows the screen repaints in full after one.
+    std::uint32_t ModeSets() const { return modeSets_; }
     void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine);  // 01h
     void SetCursorPosition(int row, int column);                        // 02h
     int CursorRow() const;                                              // 03h
@@ -91,6 +93,7 @@ class Pc {
 
   private:
     bool egaOrVga_;
+    std::uint32_t modeSets_ = 0;
     std::uint8_t& Cell(int column, int row, int part);
 };
 

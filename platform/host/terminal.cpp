@@ -1,38 +1,295 @@
 #include "platform/host/terminal.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "platform/keys.h"
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/host/terminal_signals.h"
+#include "platform/mouse.h"
 
 namespace platform::host {
 
-Terminal::Terminal() { fd_ = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); }
+namespace {
+
+constexpr std::string_view kEnterAlternate = "\x1b[?1049h";
+constexpr std::string_view kLeaveAlternate = "\x1b[?1049l";
+constexpr std::string_view kAutowrapOff = "\x1b[?7l";
+constexpr std::string_view kAutowrapOn = "\x1b[?7h";
+constexpr std::string_view kMouseOn = "\x1b[?1003h\x1b[?1006h";
+// Also the modes a child may have left on.
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+constexpr std::string_view kPlainLook = "\x1b[0m\x1b(B";
+constexpr std::string_view kShowCursor = "\x1b[?25h";
+constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
+constexpr std::string_view kDecDefaultCursor = "\x1b[0 q";
+constexpr std::string_view kLinuxDefaultCursor = "\x1b[?0c";
+constexpr std::size_t kReadChunk = 4096;
+
+Millis MonotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<Millis>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
+}
+
+// Until the wall clock's second changes, rounded up so that it has changed on waking.
+Millis MsToNextSecond() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return (1'000'000'000 - ts.tv_nsec + 999'999) / 1'000'000;
+}
+
+termios RawModes(termios modes) {
+    // Signals off: Ctrl-C, Ctrl-Z and Ctrl-\ are keys, as on a PC with break checking off.
+    modes.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    modes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    modes.c_cflag |= CS8;
+    // Reads return at once: the wait is in poll().
+    modes.c_cc[VMIN] = 0;
+    modes.c_cc[VTIME] = 0;
+    return modes;
+}
+
+}  // namespace
+
+Terminal::Terminal()
+    : fd_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)),
+      caps_(LookUpTerminal(std::getenv("TERM"))),
+      glyphs_(nl_langinfo(CODESET), caps_.lineDrawing),
+      presenter_(glyphs_,
+                 caps_.family == TerminalFamily::kLinux ? kLinuxCursorShapes : kDecCursorShapes),
+      decoder_(HighBytesForCodeset(nl_langinfo(CODESET))),
+      defaultCursor_(caps_.family == TerminalFamily::kLinux ? kLinuxDefaultCursor
+                                                            : kDecDefaultCursor) {
+    resumeSequence_ = std::string(kEnterAlternate) + std::string(kAutowrapOff);
+    if (caps_.mouse) resumeSequence_ += kMouseOn;
+    // Undoes what the setup and the frames changed, before leaving or clearing the screen.
+    if (caps_.mouse) giveBackLook_ = kMouseOff;
+    giveBackLook_ += kPlainLook;
+    giveBackLook_ += defaultCursor_;
+    giveBackLook_ += kShowCursor;
+    giveBackLook_ += kAutowrapOn;
+    restoreSequence_ = giveBackLook_ + std::string(kLeaveAlternate);
+}
 
 Terminal::~Terminal() {
+    Restore();
     if (fd_ >= 0) close(fd_);
 }
 
 PcConfig Terminal::Probe() {
-    PcConfig config;
-    config.colourDisplay = fd_ >= 0;
-    return config;
+    winsize size{};
+    if (fd_ < 0 || ioctl(fd_, TIOCGWINSZ, &size) != 0) size = {};
+    return CheckDisplay(fd_ >= 0, caps_, size.ws_col, size.ws_row);
 }
 
-void Terminal::Present(const Pc&) {}
-void Terminal::ShowDosScreen() {}
+TerminalSize Terminal::QuerySize() const {
+    winsize size{};
+    if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
+    return {size.ws_col, size.ws_row};
+}
 
-void Terminal::AwaitInput(Pc& pc, MouseDriver&) {
-    pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 1000) > 0) {
-        unsigned char byte;
-        if (read(fd_, &byte, 1) == 1) pc.StoreKey(keys::CharacterKey(byte));
+void Terminal::Write(std::string_view bytes) const {
+    while (!bytes.empty()) {
+        ssize_t n = write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
-void Terminal::HandOver() {}
-void Terminal::TakeBack() {}
-void Terminal::Restore() {}
+void Terminal::SetRaw() {
+    tcsetattr(fd_, TCSANOW, &raw_);
+}
+void Terminal::SetUserModes() {
+    tcsetattr(fd_, TCSANOW, &user_);
+}
+
+void Terminal::UpdateHold() {
+    if (!installed_) return;
+    signals::Hold hold;
+    switch (state_) {
+        case State::kFullScreen:
+            hold = {restoreSequence_, resumeSequence_, true, caps_.mouse};
+            break;
+        case State::kDosScreen:
+            hold = {"", "", true, false};
+            break;
+        case State::kChildOnAlternate:
+            hold = {kLeaveAlternate, "", false, false};
+            break;
+        case State::kChildOnNormal:
+        case State::kUser:
+            break;
+    }
+    signals::SetHold(hold);
+}
+
+void Terminal::EnterFullScreen(std::string& out) {
+    if (!installed_) {
+        tcgetattr(fd_, &user_);
+        raw_ = RawModes(user_);
+        signals::Install(fd_, user_, raw_);
+        installed_ = true;
+    }
+    SetRaw();
+    presenter_.Resize(QuerySize());
+    signals::TakeResized();
+    out += resumeSequence_;
+    mouseInput_.Forget();
+    state_ = State::kFullScreen;
+    UpdateHold();
+}
+
+void Terminal::LeaveFullScreen(std::string_view last) {
+    Write(giveBackLook_ + std::string(last));
+    if (caps_.mouse) signals::DrainInput(fd_);
+}
+
+void Terminal::Present(const Pc& pc) {
+    lastPc_ = &pc;
+    if (fd_ < 0 || state_ == State::kChildOnAlternate || state_ == State::kChildOnNormal) return;
+    out_.clear();
+    if (state_ != State::kFullScreen) EnterFullScreen(out_);
+    if (signals::TakeResized()) presenter_.Resize(QuerySize());
+    if (signals::TakeContinued()) presenter_.Invalidate();
+    out_ += presenter_.Render(pc);
+    if (!out_.empty()) Write(out_);
+}
+
+void Terminal::ShowDosScreen() {
+    if (state_ != State::kFullScreen) return;
+    LeaveFullScreen(kLeaveAlternate);
+    state_ = State::kDosScreen;
+    UpdateHold();
+}
+
+bool Terminal::Deliver(Pc& pc, MouseDriver& mouse) {
+    auto& events = decoder_.Events();
+    bool any = !events.empty();
+    for (const InputEvent& event : events) {
+        if (event.kind == InputEvent::Kind::kKey)
+            pc.StoreKey(event.keyWord);
+        else if (mouse.Installed())
+            mouseInput_.Apply(event.mouse, mouse);
+    }
+    events.clear();
+    return any;
+}
+
+void Terminal::AwaitInput(Pc& pc, MouseDriver& mouse) {
+    Present(pc);
+    Millis secondAt = MonotonicMs() + MsToNextSecond();
+    if (state_ != State::kFullScreen) {
+        // No terminal to read: the caller still sees the clock move, and nothing spins.
+        poll(nullptr, 0, static_cast<int>(secondAt - MonotonicMs()));
+        return;
+    }
+    for (;;) {
+        Millis until = secondAt;
+        if (auto deadline = decoder_.Deadline()) until = std::min(until, *deadline);
+        int timeout = static_cast<int>(std::max<Millis>(0, until - MonotonicMs()));
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
+        int ready = poll(fds, signals::WakeFd() >= 0 ? 2 : 1, timeout);
+        if (ready < 0 && errno != EINTR) return;
+        if (ready > 0 && (fds[1].revents & POLLIN)) {
+            signals::ClearWake();
+            Present(pc);
+            return;
+        }
+        if (ready > 0 && fds[0].revents != 0) {
+            char buffer[kReadChunk];
+            ssize_t n = 0;
+            bool any = false;
+            while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+                any = true;
+                decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs());
+                if (static_cast<std::size_t>(n) < sizeof buffer) break;
+            }
+            if (!any && !(n < 0 && errno == EINTR)) {
+                // Readable with nothing to read: the terminal is gone. End as a terminal
+                // program does on a hangup.
+                Restore();
+                signal(SIGHUP, SIG_DFL);
+                raise(SIGHUP);
+                std::_Exit(128 + SIGHUP);
+            }
+        }
+        decoder_.Expire(MonotonicMs());
+        if (Deliver(pc, mouse) || MonotonicMs() >= secondAt) return;
+    }
+}
+
+void Terminal::HandOver() {
+    switch (state_) {
+        case State::kFullScreen:
+            LeaveFullScreen(kClearScreen);
+            SetUserModes();
+            if (lastPc_)
+                presenter_.Adopt(*lastPc_);
+            else
+                presenter_.Invalidate();
+            state_ = State::kChildOnAlternate;
+            break;
+        case State::kDosScreen:
+            SetUserModes();
+            state_ = State::kChildOnNormal;
+            break;
+        case State::kUser:
+            state_ = State::kChildOnNormal;
+            break;
+        case State::kChildOnAlternate:
+        case State::kChildOnNormal:
+            return;
+    }
+    UpdateHold();
+}
+
+void Terminal::TakeBack() {
+    if (fd_ < 0) return;
+    if (state_ == State::kChildOnAlternate) {
+        // Entering the alternate screen again keeps what the child wrote there, and brings
+        // it back if the child left it.
+        SetRaw();
+        Write(resumeSequence_);
+        mouseInput_.Forget();
+        state_ = State::kFullScreen;
+        UpdateHold();
+    } else if (state_ == State::kChildOnNormal) {
+        out_.clear();
+        EnterFullScreen(out_);
+        Write(out_);
+    }
+}
+
+void Terminal::Restore() {
+    switch (state_) {
+        case State::kFullScreen:
+            LeaveFullScreen(kLeaveAlternate);
+            SetUserModes();
+            break;
+        case State::kDosScreen:
+            SetUserModes();
+            break;
+        case State::kChildOnAlternate:
+            Write(kLeaveAlternate);
+            break;
+        case State::kChildOnNormal:
+        case State::kUser:
+            break;
+    }
+    state_ = State::kUser;
+    UpdateHold();
+}
 
 }  // namespace platform::host

@@ -1,31 +1,83 @@
-// The controlling terminal as the PC's screen, keyboard and mouse.
+// The controlling terminal as the PC's screen, keyboard and mouse. It stays as the user had it
+// until the first frame is shown (the usage text and the fatal messages go to the normal
+// screen); then it shows video memory on the alternate screen in raw mode with mouse
+// reporting, and gives everything back on every way out.
 #pragma once
 
+#include <termios.h>
+
+#include <string>
+
 #include "platform/backend.h"
+#include "platform/host/glyph_table.h"
+#include "platform/host/key_decoder.h"
+#include "platform/host/mouse_input.h"
+#include "platform/host/presenter.h"
+#include "platform/host/terminal_caps.h"
 
 namespace platform::host {
 
 class Terminal : public Display, public InputSource {
-public:
+  public:
     Terminal();
     ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
 
-    // What the terminal offers, for the machine's configuration: no controlling terminal
-    // gives a monochrome display.
+    // The display checks, for the machine's configuration.
     PcConfig Probe();
-    bool HasMouse() const { return false; }
+    bool HasMouse() const { return caps_.mouse; }
 
     void Present(const Pc& pc) override;
+    // Leaves the alternate screen: the user's own screen is the DOS screen.
     void ShowDosScreen() override;
+    // Shows the frame, then waits for the terminal, a signal or the next clock second.
     void AwaitInput(Pc& pc, MouseDriver& mouse) override;
 
-    // Around a child program, and at the end of the program.
+    // Around a child program: the child gets cooked mode, no mouse reporting and a shown
+    // cursor, on the cleared alternate screen, or on the normal screen after ShowDosScreen.
+    // Taking back sets raw mode and mouse reporting again; over a child's output only the
+    // cells that change are sent until the next mode set, and after the normal screen the
+    // frame is repainted in full.
     void HandOver();
     void TakeBack();
+    // The terminal as the user had it; called before the process ends.
     void Restore();
 
-private:
+  private:
+    enum class State : std::uint8_t {
+        kUser,              // as found, or given back
+        kFullScreen,        // alternate screen, raw, mouse
+        kDosScreen,         // the normal screen shown, still raw
+        kChildOnAlternate,  // handed over on the cleared alternate screen
+        kChildOnNormal,     // handed over on the normal screen
+    };
+
+    void EnterFullScreen(std::string& out);
+    void LeaveFullScreen(std::string_view last);
+    void SetRaw();
+    void SetUserModes();
+    void UpdateHold();
+    TerminalSize QuerySize() const;
+    void Write(std::string_view bytes) const;
+    bool Deliver(Pc& pc, MouseDriver& mouse);
+
     int fd_ = -1;
+    TerminalCaps caps_;
+    GlyphTable glyphs_;
+    Presenter presenter_;
+    KeyDecoder decoder_;
+    MouseInput mouseInput_;
+    std::string_view defaultCursor_;
+    std::string giveBackLook_;
+    std::string restoreSequence_;
+    std::string resumeSequence_;
+    termios user_{};
+    termios raw_{};
+    bool installed_ = false;
+    State state_ = State::kUser;
+    const Pc* lastPc_ = nullptr;
+    std::string out_;
 };
 
 }  // namespace platform::host

@@ -1,0 +1,33 @@
+#include "platform/host/mouse_input.h"
+
+namespace platform::host {
+
+namespace {
+// Terminal button numbers to the driver's status bits: left 1, right 2, middle 4.
+constexpr std::uint16_t kButtonBits[] = {1, 4, 2};
+}  // namespace
+
+void MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
+    if (known_ && (report.column != column_ || report.row != row_))
+        driver.MoveByCells(report.column - column_, report.row - row_);
+    known_ = true;
+    column_ = report.column;
+    row_ = report.row;
+    switch (report.action) {
+        case MouseReport::Action::kPress:
+            buttons_ |= kButtonBits[report.button];
+            if (report.button == 0) driver.PressLeft();
+            break;
+        case MouseReport::Action::kRelease:
+            buttons_ = report.button < 0 ? 0 : buttons_ & ~kButtonBits[report.button];
+            break;
+        case MouseReport::Action::kWheel:
+            driver.TurnWheel(report.wheel);
+            break;
+        case MouseReport::Action::kMotion:
+            break;
+    }
+    driver.SetButtons(buttons_);
+}
+
+}  // namespace platform::host

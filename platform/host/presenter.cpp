@@ -1,0 +1,270 @@
+#include "platform/host/presenter.h"
+
+#include <algorithm>
+
+namespace platform::host {
+
+namespace {
+
+constexpr int kCells = kColumns * kRows;
+// Unchanged cells rewritten to bridge a gap, at most; past that a cursor move is shorter.
+constexpr int kMaxGap = 8;
+// A cell no video memory holds, so every cell differs from it.
+constexpr std::uint8_t kNoColour = 0xFF;
+
+// PC colours have blue in bit 0 and red in bit 2, ANSI colours the other way round.
+constexpr int AnsiColour(int pc) {
+    return (pc & 2) | ((pc & 1) << 2) | ((pc & 4) >> 2);
+}
+
+void AppendNumber(std::string& out, int n) {
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    while (count > 0) out += digits[--count];
+}
+
+// CSI n final, with n left out where it is 1.
+void AppendCsi(std::string& out, int n, char final) {
+    out += "\x1b[";
+    if (n != 1) AppendNumber(out, n);
+    out += final;
+}
+
+}  // namespace
+
+Presenter::Presenter(const GlyphTable& glyphs, CursorShapes shapes)
+    : glyphs_(glyphs), shapes_(shapes) {}
+
+Presenter::Cell Presenter::CellOf(const Pc& pc, int index, bool blinking) {
+    auto attr = pc.video[static_cast<std::size_t>(index * 2 + 1)];
+    Cell cell;
+    cell.ch = pc.video[static_cast<std::size_t>(index * 2)];
+    cell.style.fg = attr & 0x0F;
+    if (blinking) {
+        cell.style.bg = (attr >> 4) & 0x07;
+        cell.style.blink = (attr & 0x80) != 0;
+    } else {
+        cell.style.bg = static_cast<std::uint8_t>(attr >> 4);
+    }
+    return cell;
+}
+
+void Presenter::Forget() {
+    styleKnown_ = false;
+    charsetKnown_ = false;
+    cursorColumn_ = -1;
+    cursorRow_ = -1;
+    cursorVisible_ = -1;
+    cursorShape_ = CursorShape::kUnknown;
+}
+
+void Presenter::Invalidate() {
+    frameValid_ = false;
+    adopted_ = false;
+    Forget();
+}
+
+void Presenter::Resize(TerminalSize size) {
+    size_ = size;
+    Invalidate();
+}
+
+void Presenter::Adopt(const Pc& pc) {
+    bool blinking = pc.Blinking();
+    for (int i = 0; i < kCells; ++i) frame_[i] = CellOf(pc, i, blinking);
+    frameValid_ = true;
+    adopted_ = true;
+    adoptedModeSets_ = pc.ModeSets();
+    Forget();
+}
+
+int Presenter::MoveCost(int column, int row, std::string* out) const {
+    std::string best = "\x1b[";
+    if (row != 0 || column != 0) AppendNumber(best, row + 1);
+    if (column != 0) {
+        best += ';';
+        AppendNumber(best, column + 1);
+    }
+    best += 'H';
+
+    if (cursorRow_ >= 0) {
+        // Relative moves: a vertical part, then a horizontal one. LF only moves down here:
+        // output processing is off and the target row is never the terminal's last.
+        std::string vertical;
+        if (row > cursorRow_) {
+            int n = row - cursorRow_;
+            if (n <= 3)
+                vertical.assign(static_cast<std::size_t>(n), '\n');
+            else
+                AppendCsi(vertical, n, 'B');
+        } else if (row < cursorRow_) {
+            AppendCsi(vertical, cursorRow_ - row, 'A');
+        }
+        std::string absoluteRow;
+        AppendCsi(absoluteRow, row + 1, 'd');
+        if (row != cursorRow_ && absoluteRow.size() < vertical.size()) vertical = absoluteRow;
+
+        std::string horizontal;
+        AppendCsi(horizontal, column + 1, 'G');
+        auto consider = [&horizontal](const std::string& candidate) {
+            if (candidate.size() < horizontal.size()) horizontal = candidate;
+        };
+        if (column == cursorColumn_) horizontal.clear();
+        if (column == 0) consider("\r");
+        if (column > 0) {
+            std::string fromStart = "\r";
+            AppendCsi(fromStart, column, 'C');
+            consider(fromStart);
+        }
+        if (cursorColumn_ >= 0 && column > cursorColumn_) {
+            std::string right;
+            AppendCsi(right, column - cursorColumn_, 'C');
+            consider(right);
+        }
+        if (cursorColumn_ >= 0 && column < cursorColumn_) {
+            int n = cursorColumn_ - column;
+            std::string left;
+            if (n <= 3)
+                left.assign(static_cast<std::size_t>(n), '\b');
+            else
+                AppendCsi(left, n, 'D');
+            consider(left);
+        }
+        if (vertical.size() + horizontal.size() < best.size()) best = vertical + horizontal;
+    }
+    if (out) *out += best;
+    return static_cast<int>(best.size());
+}
+
+void Presenter::MoveTo(int column, int row) {
+    if (column == cursorColumn_ && row == cursorRow_) return;
+    MoveCost(column, row, &out_);
+    cursorColumn_ = column;
+    cursorRow_ = row;
+}
+
+void Presenter::SetStyle(const Style& style) {
+    if (styleKnown_ && style == style_) return;
+    out_ += "\x1b[";
+    bool first = true;
+    auto field = [this, &first](int code) {
+        if (!first) out_ += ';';
+        AppendNumber(out_, code);
+        first = false;
+    };
+    if (!styleKnown_) field(0);
+    if (style.blink && (!styleKnown_ || !style_.blink)) field(5);
+    if (!style.blink && styleKnown_ && style_.blink) field(25);
+    if (!styleKnown_ || style.fg != style_.fg)
+        field((style.fg & 8 ? 90 : 30) + AnsiColour(style.fg));
+    if (!styleKnown_ || style.bg != style_.bg)
+        field((style.bg & 8 ? 100 : 40) + AnsiColour(style.bg));
+    out_ += 'm';
+    style_ = style;
+    styleKnown_ = true;
+}
+
+void Presenter::SetLineDrawing(bool on) {
+    if (charsetKnown_ && on == lineDrawing_) return;
+    out_ += on ? "\x1b(0" : "\x1b(B";
+    lineDrawing_ = on;
+    charsetKnown_ = true;
+}
+
+void Presenter::PutCell(const Cell& cell) {
+    const Glyph& glyph = glyphs_[cell.ch];
+    SetLineDrawing(glyph.lineDrawing);
+    SetStyle(cell.style);
+    out_ += glyph.View();
+    // With autowrap off the cursor stays in the terminal's last column; where exactly a
+    // terminal leaves it is not worth trusting.
+    ++cursorColumn_;
+    if (cursorColumn_ >= size_.columns) cursorColumn_ = -1;
+}
+
+bool Presenter::CanRewriteGap(const Pc& pc, bool blinking, int from, int to, int& cost) const {
+    if (to - from > kMaxGap || !styleKnown_ || !charsetKnown_) return false;
+    cost = 0;
+    for (int column = from; column < to; ++column) {
+        int index = cursorRow_ * kColumns + column;
+        Cell cell = CellOf(pc, index, blinking);
+        const Glyph& glyph = glyphs_[cell.ch];
+        if (!(cell == frame_[index]) || !(cell.style == style_) ||
+            glyph.lineDrawing != lineDrawing_)
+            return false;
+        cost += glyph.length;
+    }
+    return true;
+}
+
+bool Presenter::CursorShown(const Pc& pc) const {
+    // Start line 20h hides the cursor; so does a start below the end, as on a VGA.
+    int start = pc.CursorStartLine();
+    return (start & kCursorHiddenStart) == 0 && start <= pc.CursorEndLine() &&
+           pc.CursorColumn() < std::min(kColumns, size_.columns) &&
+           pc.CursorRow() < std::min(kRows, size_.rows);
+}
+
+void Presenter::PlaceCursor(const Pc& pc) {
+    if (!CursorShown(pc)) return;
+    int start = pc.CursorStartLine();
+    int end = pc.CursorEndLine();
+    CursorShape shape = end - start + 1 >= 4 ? CursorShape::kBlock : CursorShape::kUnderline;
+    if (shape != cursorShape_) {
+        out_ += shape == CursorShape::kBlock ? shapes_.block : shapes_.underline;
+        cursorShape_ = shape;
+    }
+    MoveTo(pc.CursorColumn(), pc.CursorRow());
+    if (cursorVisible_ != 1) {
+        out_ += "\x1b[?25h";
+        cursorVisible_ = 1;
+    }
+}
+
+std::string_view Presenter::Render(const Pc& pc) {
+    out_.clear();
+    if (adopted_ && pc.ModeSets() != adoptedModeSets_) Invalidate();
+    bool blinking = pc.Blinking();
+    int columns = std::min(kColumns, size_.columns);
+    int rows = std::min(kRows, size_.rows);
+
+    if (!CursorShown(pc) && cursorVisible_ != 0) {
+        out_ += "\x1b[?25l";
+        cursorVisible_ = 0;
+    }
+    if (!frameValid_) {
+        // Cleared in the terminal's own colours, so a larger terminal shows the rest blank.
+        out_ += "\x1b[0m\x1b[H\x1b[2J";
+        styleKnown_ = false;
+        cursorColumn_ = 0;
+        cursorRow_ = 0;
+        frame_.fill(Cell{0, Style{kNoColour, kNoColour, false}});
+        frameValid_ = true;
+    }
+
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            int index = row * kColumns + column;
+            Cell cell = CellOf(pc, index, blinking);
+            if (cell == frame_[index]) continue;
+            int gapCost = 0;
+            if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < column &&
+                CanRewriteGap(pc, blinking, cursorColumn_, column, gapCost) &&
+                gapCost <= MoveCost(column, row, nullptr)) {
+                for (int gap = cursorColumn_; gap < column; ++gap)
+                    PutCell(CellOf(pc, row * kColumns + gap, blinking));
+            }
+            MoveTo(column, row);
+            PutCell(cell);
+            frame_[index] = cell;
+        }
+    }
+    PlaceCursor(pc);
+    return out_;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,98 @@
+// Video memory onto the terminal. The presenter keeps the frame it last sent and turns each
+// change of video memory into the fewest bytes it can: only the cells that differ, reached by
+// the shortest cursor moves, with only the colour fields that changed. It makes bytes and
+// writes nothing; the terminal sends them in one write.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/host/glyph_table.h"
+#include "platform/pc.h"
+
+namespace platform::host {
+
+struct TerminalSize {
+    int columns = kColumns;
+    int rows = kRows;
+};
+
+// How the terminal sets the cursor's shape.
+struct CursorShapes {
+    std::string_view underline;
+    std::string_view block;
+};
+
+// DECSCUSR, blinking as a PC's cursor blinks.
+inline constexpr CursorShapes kDecCursorShapes{"\x1b[3 q", "\x1b[1 q"};
+// The Linux console's own sequence.
+inline constexpr CursorShapes kLinuxCursorShapes{"\x1b[?2c", "\x1b[?6c"};
+
+class Presenter {
+  public:
+    Presenter(const GlyphTable& glyphs, CursorShapes shapes);
+
+    // The bytes that bring the terminal from what it shows to what video memory holds, with
+    // the cursor where the BIOS has it; empty when nothing changed.
+    std::string_view Render(const Pc& pc);
+
+    // The terminal shows nothing known (just entered, resized, continued): the next render
+    // clears it and sends every cell.
+    void Invalidate();
+    // The terminal's size; the 80 x 25 screen shows as far as it fits.
+    void Resize(TerminalSize size);
+    // The terminal shows what a child program left. Video memory as it stands counts as
+    // shown, so only cells that change from now on are sent over it, until the next mode set
+    // repaints in full. Colours, cursor and character set are no longer known.
+    void Adopt(const Pc& pc);
+
+  private:
+    struct Style {
+        std::uint8_t fg = 0;
+        std::uint8_t bg = 0;
+        bool blink = false;
+        bool operator==(const Style&) const = default;
+    };
+    struct Cell {
+        std::uint8_t ch = ' ';
+        Style style;
+        bool operator==(const Cell&) const = default;
+    };
+    enum class CursorShape : std::uint8_t { kUnknown, kUnderline, kBlock };
+
+    static Cell CellOf(const Pc& pc, int index, bool blinking);
+    void Forget();
+    void MoveTo(int column, int row);
+    int MoveCost(int column, int row, std::string* out) const;
+    void SetStyle(const Style& style);
+    void SetLineDrawing(bool on);
+    void PutCell(const Cell& cell);
+    bool CanRewriteGap(const Pc& pc, bool blinking, int from, int to, int& cost) const;
+    bool CursorShown(const Pc& pc) const;
+    void PlaceCursor(const Pc& pc);
+
+    const GlyphTable& glyphs_;
+    CursorShapes shapes_;
+    TerminalSize size_;
+    std::array<Cell, kColumns * kRows> frame_{};
+    bool frameValid_ = false;
+    // Adopted a child's screen at this count of mode sets.
+    bool adopted_ = false;
+    std::uint32_t adoptedModeSets_ = 0;
+
+    // What the terminal is known to be in; unknown parts are sent in full.
+    bool styleKnown_ = false;
+    Style style_;
+    bool charsetKnown_ = false;
+    bool lineDrawing_ = false;
+    int cursorColumn_ = -1;  // -1: unknown
+    int cursorRow_ = -1;
+    int cursorVisible_ = -1;  // -1 unknown, 0 hidden, 1 shown
+    CursorShape cursorShape_ = CursorShape::kUnknown;
+
+    std::string out_;
+};
+
+}  // namespace platform::host

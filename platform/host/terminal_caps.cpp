@@ -1,0 +1,91 @@
+#include "platform/host/terminal_caps.h"
+
+#include <string_view>
+
+// Last: terminfo's header defines macros with common names.
+#include <term.h>
+
+namespace platform::host {
+
+namespace {
+
+constexpr int kMinimumColours = 8;
+
+// TERM prefixes and the family they belong to. xterm's kin send its sequences and speak its
+// mouse protocol.
+struct FamilyName {
+    std::string_view prefix;
+    TerminalFamily family;
+};
+constexpr FamilyName kFamilies[] = {
+    {"xterm", TerminalFamily::kXterm},   {"alacritty", TerminalFamily::kXterm},
+    {"kitty", TerminalFamily::kXterm},   {"foot", TerminalFamily::kXterm},
+    {"wezterm", TerminalFamily::kXterm}, {"konsole", TerminalFamily::kXterm},
+    {"gnome", TerminalFamily::kXterm},   {"vte", TerminalFamily::kXterm},
+    {"st-", TerminalFamily::kXterm},     {"putty", TerminalFamily::kXterm},
+    {"mintty", TerminalFamily::kXterm},  {"iterm", TerminalFamily::kXterm},
+    {"ghostty", TerminalFamily::kXterm}, {"contour", TerminalFamily::kXterm},
+    {"mlterm", TerminalFamily::kXterm},  {"tmux", TerminalFamily::kTmux},
+    {"screen", TerminalFamily::kTmux},   {"rxvt", TerminalFamily::kRxvt},
+    {"linux", TerminalFamily::kLinux},
+};
+
+TerminalFamily FamilyOf(std::string_view term) {
+    if (term == "st") return TerminalFamily::kXterm;
+    for (const FamilyName& f : kFamilies)
+        if (term.substr(0, f.prefix.size()) == f.prefix) return f.family;
+    return TerminalFamily::kOther;
+}
+
+struct Terminfo {
+    bool found = false;
+    int colours = -1;
+    bool mouseKey = false;
+    bool alternateCharset = false;
+};
+
+Terminfo ReadTerminfo(const char* term) {
+    Terminfo info;
+    int error = 0;
+    if (setupterm(term, -1, &error) != 0) return info;  // 0: OK
+    info.found = true;
+    info.colours = tigetnum(const_cast<char*>("colors"));
+    char* kmous = tigetstr(const_cast<char*>("kmous"));
+    info.mouseKey = kmous != nullptr && kmous != reinterpret_cast<char*>(-1) && *kmous != 0;
+    char* smacs = tigetstr(const_cast<char*>("smacs"));
+    info.alternateCharset = smacs != nullptr && smacs != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    return info;
+}
+
+}  // namespace
+
+TerminalCaps LookUpTerminal(const char* term) {
+    TerminalCaps caps;
+    if (term == nullptr || *term == 0 || std::string_view(term) == "dumb") return caps;
+    caps.family = FamilyOf(term);
+    bool known = caps.family != TerminalFamily::kOther;
+    Terminfo info = ReadTerminfo(term);
+    if (info.found) {
+        caps.colours = info.colours < 0 ? 0 : info.colours;
+        caps.lineDrawing = known || info.alternateCharset;
+    } else {
+        // A member of a known family whose entry this system lacks (kitty's, say).
+        std::string_view name(term);
+        caps.colours = !known ? 0 : name.find("256col") != std::string_view::npos ? 256 : 8;
+        caps.lineDrawing = known;
+    }
+    // The Linux console reports button presses at best, without motion.
+    caps.mouse = known && caps.family != TerminalFamily::kLinux && (!info.found || info.mouseKey);
+    return caps;
+}
+
+PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int width, int height) {
+    PcConfig config;
+    config.colourDisplay = controllingTerminal && caps.colours >= kMinimumColours;
+    bool tooSmall = (width > 0 && width < kColumns) || (height > 0 && height < kRows);
+    config.egaOrVga = !tooSmall;
+    return config;
+}
+
+}  // namespace platform::host

@@ -1,0 +1,28 @@
+// What a terminal of a given TERM can do, from its terminfo entry where the system has one and
+// from the family its name belongs to otherwise; and the display checks that follow.
+#pragma once
+
+#include "platform/pc.h"
+
+namespace platform::host {
+
+enum class TerminalFamily : std::uint8_t { kXterm, kTmux, kRxvt, kLinux, kOther };
+
+struct TerminalCaps {
+    TerminalFamily family = TerminalFamily::kOther;
+    int colours = 0;
+    // Reports the mouse with any-motion tracking and SGR coordinates.
+    bool mouse = false;
+    // Has the DEC special graphics set.
+    bool lineDrawing = false;
+};
+
+// term may be null (TERM unset).
+TerminalCaps LookUpTerminal(const char* term);
+
+// The display checks: no colour without a controlling terminal or with fewer than eight
+// colours; no EGA/VGA on a terminal smaller than 80 x 25 (a size of 0 is one the terminal
+// does not report, and passes).
+PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int columns, int rows);
+
+}  // namespace platform::host

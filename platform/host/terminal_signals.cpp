@@ -1,0 +1,239 @@
+#include "platform/host/terminal_signals.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace platform::host::signals {
+
+namespace {
+
+// Signals whose default action ends the process: from outside and from faults.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGALRM, SIGUSR1,
+                                  SIGUSR2, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
+                                  SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
+constexpr int kStatusRequestTimeoutMs = 300;
+constexpr char kStatusRequest[] = "\x1b[5n";
+constexpr std::size_t kMaxSequence = 256;
+// Room to run a handler after the stack overflowed.
+constexpr std::size_t kAltStackSize = 64 * 1024;
+
+struct Storage {
+    int fd = -1;
+    termios user{};
+    termios raw{};
+    char restore[kMaxSequence];
+    std::size_t restoreLength = 0;
+    char resume[kMaxSequence];
+    std::size_t resumeLength = 0;
+    bool modes = false;
+    bool mouse = false;
+};
+
+Storage held;
+int wakePipe[2] = {-1, -1};
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
+alignas(16) char altStack[kAltStackSize];
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t n = write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+void Wake() {
+    int saved = errno;
+    char byte = 0;
+    [[maybe_unused]] ssize_t n = write(wakePipe[1], &byte, 1);
+    errno = saved;
+}
+
+long MonotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
+}
+
+void GiveBack() {
+    if (held.fd < 0) return;
+    WriteAll(held.fd, held.restore, held.restoreLength);
+    if (held.mouse) DrainInput(held.fd);
+    if (held.modes) tcsetattr(held.fd, TCSANOW, &held.user);
+}
+
+void TakeAgain() {
+    if (held.fd < 0) return;
+    if (held.modes) tcsetattr(held.fd, TCSANOW, &held.raw);
+    WriteAll(held.fd, held.resume, held.resumeLength);
+}
+
+void Handle(int sig, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);
+    sigdelset(&action.sa_mask, SIGCONT);  // a stop inside the handler must be continuable
+    action.sa_flags = flags;
+    sigaction(sig, &action, nullptr);
+}
+
+void Unblock(int sig) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void OnEnd(int sig) {
+    int saved = errno;
+    GiveBack();
+    signal(sig, SIG_DFL);
+    Unblock(sig);
+    raise(sig);
+    errno = saved;  // reached for a fault, which recurs on return under the default action
+}
+
+void OnStop(int) {
+    int saved = errno;
+    GiveBack();
+    signal(SIGTSTP, SIG_DFL);
+    Unblock(SIGTSTP);
+    raise(SIGTSTP);
+    // Continued: OnContinue has taken the terminal again.
+    Handle(SIGTSTP, OnStop, SA_RESTART);
+    errno = saved;
+}
+
+void OnContinue(int) {
+    int saved = errno;
+    if (held.modes && tcgetpgrp(held.fd) != getpgrp()) {
+        // Continued in the background: the terminal is the shell's until the job is in the
+        // foreground again, which continues it once more.
+        raise(SIGSTOP);
+        errno = saved;
+        return;
+    }
+    TakeAgain();
+    continued = 1;
+    Wake();
+    errno = saved;
+}
+
+void OnResize(int) {
+    resized = 1;
+    Wake();
+}
+
+void BlockAll(sigset_t& old) {
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+}
+
+void Copy(std::string_view from, char* to, std::size_t& length) {
+    length = std::min(from.size(), kMaxSequence);
+    if (length > 0) std::memcpy(to, from.data(), length);
+}
+
+}  // namespace
+
+void Install(int fd, const termios& user, const termios& raw) {
+    sigset_t old;
+    BlockAll(old);
+    held.fd = fd;
+    held.user = user;
+    held.raw = raw;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
+
+    stack_t stack{};
+    stack.ss_sp = altStack;
+    stack.ss_size = sizeof altStack;
+    sigaltstack(&stack, nullptr);
+    for (int sig : kEndingSignals) {
+        // What the user ignores (nohup, say) stays ignored.
+        struct sigaction previous {};
+        sigaction(sig, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) Handle(sig, OnEnd, SA_ONSTACK);
+    }
+    Handle(SIGTSTP, OnStop, SA_RESTART);
+    Handle(SIGCONT, OnContinue, SA_RESTART);
+    Handle(SIGWINCH, OnResize, SA_RESTART);
+}
+
+void SetHold(const Hold& hold) {
+    sigset_t old;
+    BlockAll(old);
+    Copy(hold.restore, held.restore, held.restoreLength);
+    Copy(hold.resume, held.resume, held.resumeLength);
+    held.modes = hold.modes;
+    held.mouse = hold.mouse;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+int WakeFd() {
+    return wakePipe[0];
+}
+
+void ClearWake() {
+    char buffer[64];
+    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    }
+}
+
+bool TakeResized() {
+    bool was = resized != 0;
+    resized = 0;
+    return was;
+}
+
+bool TakeContinued() {
+    bool was = continued != 0;
+    continued = 0;
+    return was;
+}
+
+void DrainInput(int fd) {
+    WriteAll(fd, kStatusRequest, sizeof kStatusRequest - 1);
+    // The answer is CSI digit n; everything before it is dropped.
+    int matched = 0;
+    long end = MonotonicMs() + kStatusRequestTimeoutMs;
+    for (;;) {
+        long left = end - MonotonicMs();
+        if (left <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || !(p.revents & POLLIN)) break;
+        char buffer[256];
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            char c = buffer[i];
+            if (matched == 0)
+                matched = c == '\x1b' ? 1 : 0;
+            else if (matched == 1)
+                matched = c == '[' ? 2 : c == '\x1b' ? 1 : 0;
+            else if (matched == 2)
+                matched = c >= '0' && c <= '9' ? 3 : c == '\x1b' ? 1 : 0;
+            else if (c == 'n')
+                return;
+            else
+                matched = c == '\x1b' ? 1 : 0;
+        }
+    }
+}
+
+}  // namespace platform::host::signals

@@ -1,0 +1,302 @@
+// The presenter's output replayed into a small terminal must show what video memory holds:
+// every glyph, every attribute, the cursor, and only the cells that changed.
+#include "platform/host/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/code_page.h"
+#include "support/vt_grid.h"
+
+namespace {
+
+using platform::Pc;
+using platform::host::GlyphTable;
+using platform::host::Presenter;
+using test_support::VtGrid;
+
+// PC colour number to the ANSI colour a terminal shows for it: black, blue, green, cyan, red,
+// magenta, brown (ANSI yellow), light grey, then the bright ones in the same order.
+constexpr int kAnsiOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+// Every character and every attribute at least once: cell i holds character i mod 256 and
+// attribute 37 * i mod 256 (37 is odd, so each run of 256 cells has every attribute).
+void FillWithEverything(Pc& pc) {
+    for (int i = 0; i < platform::kColumns * platform::kRows; ++i)
+        pc.PutCell(i % 80 + 1, i / 80 + 1, static_cast<std::uint8_t>(i),
+                   static_cast<std::uint8_t>(i * 37));
+}
+
+std::string Describe(const test_support::VtCell& cell) {
+    return "U+" + std::to_string(static_cast<unsigned>(cell.glyph)) + " fg " +
+           std::to_string(cell.fg) + " bg " + std::to_string(cell.bg) +
+           (cell.blink ? " blink" : "");
+}
+
+// Whether a grid cell shows a video memory cell's colours as a terminal must.
+bool ColoursMatch(const test_support::VtCell& cell, std::uint8_t attr, bool blinking) {
+    int bg = blinking ? (attr >> 4) & 7 : attr >> 4;
+    return cell.fg == kAnsiOfPc[attr & 15] && cell.bg == kAnsiOfPc[bg] &&
+           cell.blink == (blinking && (attr & 0x80) != 0);
+}
+
+class PresenterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pc.SetBlinking(false);
+        pc.SetCursorShape(platform::kCursorHiddenStart, 0);
+    }
+
+    std::string_view Show() {
+        std::string_view out = presenter.Render(pc);
+        grid.Feed(out);
+        return out;
+    }
+
+    // The grid shows video memory as far as it fits, and nothing beyond it.
+    void ExpectGridShowsVideo(bool glyphsAsUnicode = true) {
+        ASSERT_TRUE(grid.errors.empty()) << grid.errors.front();
+        int mismatches = 0;
+        for (int row = 1; row <= grid.rows(); ++row)
+            for (int column = 1; column <= grid.columns(); ++column) {
+                const auto& cell = grid.At(column, row);
+                if (column > platform::kColumns || row > platform::kRows) {
+                    EXPECT_EQ(cell.glyph, U' ') << column << "," << row;
+                    EXPECT_EQ(cell.bg, -1) << column << "," << row;
+                    continue;
+                }
+                std::uint8_t ch = pc.CharAt(column, row);
+                std::uint8_t attr = pc.AttrAt(column, row);
+                bool ok = ColoursMatch(cell, attr, pc.Blinking());
+                if (glyphsAsUnicode) ok = ok && cell.glyph == platform::kCp437ToUnicode[ch];
+                if (!ok && ++mismatches <= 5)
+                    ADD_FAILURE() << "cell " << column << "," << row << " char " << int(ch)
+                                  << " attr " << int(attr) << " shows " << Describe(cell);
+            }
+    }
+
+    GlyphTable glyphs{"UTF-8", true};
+    Presenter presenter{glyphs, platform::host::kDecCursorShapes};
+    Pc pc;
+    VtGrid grid{100, 30};
+};
+
+TEST_F(PresenterTest, EveryGlyphAndAttributeShowsAsVideoMemoryHoldsIt) {
+    FillWithEverything(pc);
+    Show();
+    ExpectGridShowsVideo();
+    // The glyphs of control bytes are glyphs, never controls.
+    EXPECT_EQ(grid.At(2, 1).glyph, U'☺');
+    EXPECT_EQ(grid.At(28, 1).glyph, U'←');  // 1Bh, the Esc byte
+    EXPECT_EQ(grid.At(48, 2).glyph, U'⌂');  // 7Fh
+    EXPECT_EQ(grid.At(1, 1).glyph, U' ');   // 00h
+    EXPECT_EQ(grid.At(66, 3).glyph, U'ß');  // E1h, cell 225
+    // Blue text on a light red background with blinking off: PC blue is ANSI blue.
+    pc.PutCell(1, 1, 'x', 0xC1);
+    Show();
+    EXPECT_EQ(grid.At(1, 1).fg, 4);
+    EXPECT_EQ(grid.At(1, 1).bg, 9);
+    EXPECT_FALSE(grid.At(1, 1).blink);
+}
+
+TEST_F(PresenterTest, WithBlinkingOnBitSevenBlinksOverEightBackgrounds) {
+    pc.SetBlinking(true);
+    FillWithEverything(pc);
+    Show();
+    ExpectGridShowsVideo();
+    pc.PutCell(1, 1, 'x', 0xC1);
+    Show();
+    EXPECT_EQ(grid.At(1, 1).bg, 1);  // red
+    EXPECT_TRUE(grid.At(1, 1).blink);
+    // Switching blinking off shows bit 7 as a bright background again, cells unchanged.
+    pc.SetBlinking(false);
+    Show();
+    ExpectGridShowsVideo();
+}
+
+TEST_F(PresenterTest, OneChangedCellCostsAFewBytesAndNothingChangedCostsNone) {
+    FillWithEverything(pc);
+    std::size_t full = Show().size();
+    EXPECT_TRUE(Show().empty());
+    pc.PutCell(40, 12, 'Q', 0x4E);
+    std::size_t one = Show().size();
+    EXPECT_LE(one, 20u);
+    EXPECT_GT(full, 2000u);
+    ExpectGridShowsVideo();
+    // Neighbours in one row: the colour is not sent again, the gap is bridged cheaply.
+    pc.PutCell(10, 5, 'a', 0x1F);
+    pc.PutCell(11, 5, 'b', 0x1F);
+    pc.PutCell(14, 5, 'c', 0x1F);
+    std::size_t three = Show().size();
+    EXPECT_LE(three, 30u);
+    ExpectGridShowsVideo();
+}
+
+// Many frames of random edits, each replayed onto the same grid; the grid must always show
+// video memory. The terminal is exactly 80 x 25, so the last column and row are its edges.
+TEST_F(PresenterTest, RandomEditsAlwaysLeaveTheTerminalShowingVideoMemory) {
+    VtGrid exact(80, 25);
+    std::mt19937 random(1997);
+    FillWithEverything(pc);
+    exact.Feed(presenter.Render(pc));
+    for (int frame = 0; frame < 300; ++frame) {
+        int edits = static_cast<int>(random() % 40);
+        for (int e = 0; e < edits; ++e) {
+            int column = static_cast<int>(random() % 80) + 1;
+            int row = static_cast<int>(random() % 25) + 1;
+            int run = static_cast<int>(random() % 12) + 1;
+            auto ch = static_cast<std::uint8_t>(random());
+            auto attr = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0x1E);
+            for (int k = 0; k < run && column + k <= 80; ++k) pc.PutCell(column + k, row, ch, attr);
+        }
+        if (frame % 7 == 0) pc.SetBlinking(!pc.Blinking());
+        if (frame % 5 == 0) {
+            pc.SetCursorPosition(static_cast<int>(random() % 25), static_cast<int>(random() % 80));
+            pc.SetCursorShape(frame % 2 ? 6 : 0x20, 7);
+        }
+        exact.Feed(presenter.Render(pc));
+        ASSERT_TRUE(exact.errors.empty()) << "frame " << frame << ": " << exact.errors.front();
+        for (int row = 1; row <= 25; ++row)
+            for (int column = 1; column <= 80; ++column) {
+                const auto& cell = exact.At(column, row);
+                ASSERT_TRUE(cell.glyph == platform::kCp437ToUnicode[pc.CharAt(column, row)] &&
+                            ColoursMatch(cell, pc.AttrAt(column, row), pc.Blinking()))
+                    << "frame " << frame << " cell " << column << "," << row;
+            }
+        bool shown = (pc.CursorStartLine() & platform::kCursorHiddenStart) == 0;
+        ASSERT_EQ(exact.cursorVisible, shown) << "frame " << frame;
+        if (shown) {
+            ASSERT_EQ(exact.cursorColumn, pc.CursorColumn() + 1) << "frame " << frame;
+            ASSERT_EQ(exact.cursorRow, pc.CursorRow() + 1) << "frame " << frame;
+        }
+    }
+}
+
+TEST_F(PresenterTest, CursorFollowsTheBiosShapeAndPosition) {
+    Show();
+    EXPECT_FALSE(grid.cursorVisible);
+    pc.SetCursorShape(6, 7);  // the normal underline
+    pc.SetCursorPosition(9, 19);
+    Show();
+    EXPECT_TRUE(grid.cursorVisible);
+    EXPECT_EQ(grid.cursorShape, 3);
+    EXPECT_EQ(grid.cursorColumn, 20);
+    EXPECT_EQ(grid.cursorRow, 10);
+    pc.SetCursorShape(0, 7);  // a full block
+    Show();
+    EXPECT_EQ(grid.cursorShape, 1);
+    pc.SetCursorPosition(9, 21);
+    EXPECT_LE(Show().size(), 6u);  // a move, nothing else
+    EXPECT_EQ(grid.cursorColumn, 22);
+    pc.SetCursorShape(platform::kCursorHiddenStart, 0);
+    Show();
+    EXPECT_FALSE(grid.cursorVisible);
+    EXPECT_TRUE(grid.errors.empty());
+}
+
+TEST_F(PresenterTest, LinuxConsoleGetsItsOwnCursorShapes) {
+    Presenter console{glyphs, platform::host::kLinuxCursorShapes};
+    pc.SetCursorShape(0, 7);
+    grid.Feed(console.Render(pc));
+    EXPECT_EQ(grid.cursorShape, 106);
+    pc.SetCursorShape(6, 7);
+    grid.Feed(console.Render(pc));
+    EXPECT_EQ(grid.cursorShape, 102);
+}
+
+TEST_F(PresenterTest, SmallerTerminalShowsWhatFitsAndGrowingRepaintsInFull) {
+    VtGrid small(60, 20);
+    presenter.Resize({60, 20});
+    FillWithEverything(pc);
+    pc.SetCursorShape(6, 7);
+    pc.SetCursorPosition(22, 10);  // below what fits
+    small.Feed(presenter.Render(pc));
+    ASSERT_TRUE(small.errors.empty()) << small.errors.front();
+    for (int row = 1; row <= 20; ++row)
+        for (int column = 1; column <= 60; ++column)
+            ASSERT_EQ(small.At(column, row).glyph,
+                      platform::kCp437ToUnicode[pc.CharAt(column, row)]);
+    EXPECT_FALSE(small.cursorVisible);
+
+    // Grown: whatever the terminal kept, everything is sent again.
+    grid.Fill(U'Z');
+    presenter.Resize({100, 30});
+    Show();
+    ExpectGridShowsVideo();
+    EXPECT_TRUE(grid.cursorVisible);
+    EXPECT_EQ(grid.cursorRow, 23);
+}
+
+TEST_F(PresenterTest, OverAChildsOutputOnlyChangedCellsGoUntilTheNextModeSet) {
+    FillWithEverything(pc);
+    Show();
+    // The child runs on the cleared screen after a mode set and writes its output.
+    pc.SetVideoMode(3);
+    pc.SetBlinking(false);
+    pc.SetCursorShape(platform::kCursorHiddenStart, 0);
+    presenter.Adopt(pc);
+    grid.Feed("\x1b[0m\x1b[H\x1b[2Jchild output\r\n");
+    int clears = grid.clears;
+    // A notice on row 25 goes over it; the child's text stays.
+    for (int column = 1; column <= 6; ++column)
+        pc.PutCell(column, 25, static_cast<std::uint8_t>("Weiter"[column - 1]), 0xF0);
+    std::string_view notice = Show();
+    EXPECT_LT(notice.size(), 40u);
+    EXPECT_EQ(grid.clears, clears);
+    EXPECT_EQ(grid.At(1, 1).glyph, U'c');
+    EXPECT_EQ(grid.At(1, 25).glyph, U'W');
+    EXPECT_EQ(grid.At(1, 25).bg, 15);
+    // The next mode set repaints everything.
+    pc.SetVideoMode(3);
+    pc.SetBlinking(false);
+    pc.SetCursorShape(platform::kCursorHiddenStart, 0);
+    pc.PutCell(5, 5, 'T', 0x1F);
+    Show();
+    EXPECT_EQ(grid.clears, clears + 1);
+    ExpectGridShowsVideo();
+}
+
+// A locale without UTF-8: nothing but ASCII goes out; line drawing comes from the DEC set,
+// double lines as single ones, and whatever neither has as a plain stand-in.
+TEST_F(PresenterTest, WithoutUtf8OnlyAsciiAndLineDrawingGoOut) {
+    GlyphTable ascii("ANSI_X3.4-1968", true);
+    Presenter plain{ascii, platform::host::kDecCursorShapes};
+    FillWithEverything(pc);
+    std::string_view out = plain.Render(pc);
+    for (unsigned char c : out)
+        ASSERT_TRUE(c < 0x80 && (c >= 0x20 || c == 0x1B || c == '\r' || c == '\n' || c == '\b'))
+            << int(c);
+    grid.Feed(out);
+    ExpectGridShowsVideo(false);
+    auto glyphOf = [this](int cell) { return grid.At(cell % 80 + 1, cell / 80 + 1).glyph; };
+    EXPECT_EQ(glyphOf(0xC4), U'─');
+    EXPECT_EQ(glyphOf(0xCD), U'─');
+    EXPECT_EQ(glyphOf(0xBA), U'│');
+    EXPECT_EQ(glyphOf(0xC9), U'┌');
+    EXPECT_EQ(glyphOf(0xBC), U'┘');
+    EXPECT_EQ(glyphOf(0xB0), U'▒');
+    EXPECT_EQ(glyphOf(0xF8), U'°');
+    EXPECT_EQ(glyphOf(0x84), U'a');
+    EXPECT_EQ(glyphOf(0xE1), U'B');
+    EXPECT_EQ(glyphOf(0xDB), U'#');
+    EXPECT_EQ(glyphOf(0x41), U'A');
+    // Without the DEC set, box lines are ASCII too.
+    GlyphTable bare("ANSI_X3.4-1968", false);
+    EXPECT_EQ(bare[0xC4].View(), "-");
+    EXPECT_EQ(bare[0xC9].View(), "+");
+    EXPECT_FALSE(bare.UsesLineDrawing());
+}
+
+TEST(GlyphTableTest, ASingleByteLocaleUsesItsOwnCharacters) {
+    GlyphTable latin1("ISO-8859-1", true);
+    EXPECT_EQ(latin1[0x84].View(), "\xE4");  // ä
+    EXPECT_EQ(latin1[0xE1].View(), "\xDF");  // ß
+    EXPECT_EQ(latin1[0xC4].View(), "q");     // ─ from the line-drawing set
+    EXPECT_TRUE(latin1[0xC4].lineDrawing);
+    EXPECT_EQ(latin1[0x01].View(), "o");  // ☺ has no Latin-1 form
+    EXPECT_TRUE(platform::host::IsUtf8Codeset("utf8"));
+    EXPECT_FALSE(platform::host::IsUtf8Codeset("ISO-8859-15"));
+}
+
+}  // namespace
