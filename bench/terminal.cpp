@@ -1,6 +1,6 @@
 // The terminal's costs: the CPU an idle process uses while it waits for input (the terminal
-// probe of tests/tools on a pseudo-terminal, ten seconds), and the bytes the presenter sends
-// for one changed cell and for a full repaint.
+// probe of tests/tools and Torlane at its first prompt, each on a pseudo-terminal, ten seconds),
+// and the bytes the presenter sends for one changed cell and for a full repaint.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <pty.h>
@@ -58,10 +58,10 @@ void Drain(int master, Clock::duration duration) {
     }
 }
 
-void BM_IdleProbeCpu(benchmark::State& state) {
-    std::string probe = ProbePath();
-    if (access(probe.c_str(), X_OK) != 0) {
-        state.SkipWithError("the terminal probe of tests/ is not built");
+// The CPU a program uses while it waits for input on a pseudo-terminal of its own.
+void MeasureIdle(benchmark::State& state, const std::string& program) {
+    if (access(program.c_str(), X_OK) != 0) {
+        state.SkipWithError("the program is not built");
         return;
     }
     for (auto _ : state) {
@@ -73,7 +73,7 @@ void BM_IdleProbeCpu(benchmark::State& state) {
         if (pid == 0) {
             setenv("TERM", "xterm-256color", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
-            execl(probe.c_str(), probe.c_str(), static_cast<char*>(nullptr));
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         if (pid < 0) {
@@ -100,7 +100,12 @@ void BM_IdleProbeCpu(benchmark::State& state) {
         state.counters["wakeups_per_s"] = static_cast<double>(wakeups) / seconds;
     }
 }
+void BM_IdleProbeCpu(benchmark::State& state) { MeasureIdle(state, ProbePath()); }
 BENCHMARK(BM_IdleProbeCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// Torlane itself at its first prompt, with the clock running on the title screen.
+void BM_IdleTorlaneCpu(benchmark::State& state) { MeasureIdle(state, TORLANE_BINARY); }
+BENCHMARK(BM_IdleTorlaneCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A screen like Torlane's: title rows, a shaded desktop, a box with a list, two status rows.
 void PaintTypicalScreen(platform::Pc& pc) {
