@@ -63,7 +63,8 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
         outcome.startError = ExecErrorOf(errno);
         return outcome;
     }
-    struct sigaction ignore{}, standard{}, oldInt{}, oldQuit{}, oldChild{};
+    struct sigaction ignore {
+    }, standard{}, oldInt{}, oldQuit{}, oldChild{};
     ignore.sa_handler = SIG_IGN;
     standard.sa_handler = SIG_DFL;
     sigemptyset(&ignore.sa_mask);

@@ -16,7 +16,7 @@ class HostFiles;
 std::vector<std::string> SplitCommandTail(std::string_view tail);
 
 class ChildPrograms {
-public:
+  public:
     explicit ChildPrograms(HostFiles& files) : files_(files) {}
 
     // Runs the program a DOS path names with the words of the command tail as its arguments;
@@ -28,7 +28,7 @@ public:
     // kind 1, any other signal kind 2, with the signal's number. Reading clears it.
     std::uint16_t TakeExitCode();
 
-private:
+  private:
     HostFiles& files_;
     std::uint16_t exitCode_ = 0;
 };

@@ -28,17 +28,19 @@ DirectoryListing::DirectoryListing(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     std::vector<DosName> aliases = ShortNames(names);
     entries_.reserve(names.size());
-    byAlias_.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < names.size(); ++i)
         entries_.push_back({std::move(names[i]), aliases[i]});
-        if (!aliases[i].Empty())
-            byAlias_.emplace(std::string(aliases[i].View()), static_cast<std::uint32_t>(i));
-    }
+    // The keys look into entries_, which is complete now and never changes.
+    byAlias_.reserve(entries_.size());
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (!entries_[i].alias.Empty())
+            byAlias_.emplace(entries_[i].alias.View(), static_cast<std::uint32_t>(i));
 }
 
 const ListedEntry* DirectoryListing::Find(std::string_view component) const {
     std::string upper = UpperComponent(component);
-    if (auto it = byAlias_.find(upper); it != byAlias_.end()) return &entries_[it->second];
+    if (auto it = byAlias_.find(std::string_view(upper)); it != byAlias_.end())
+        return &entries_[it->second];
     if (!upperNamesBuilt_) {
         upperNamesBuilt_ = true;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -54,13 +56,14 @@ const ListedEntry* DirectoryListing::Find(std::string_view component) const {
 }
 
 const ListedEntry* DirectoryListing::FindHostName(std::string_view hostName) const {
-    auto it = std::lower_bound(entries_.begin(), entries_.end(), hostName,
-                               [](const ListedEntry& e, std::string_view n) { return e.hostName < n; });
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), hostName,
+                         [](const ListedEntry& e, std::string_view n) { return e.hostName < n; });
     return it != entries_.end() && it->hostName == hostName && !it->alias.Empty() ? &*it : nullptr;
 }
 
 int ListingCache::Get(const std::string& path, std::shared_ptr<const DirectoryListing>& listing) {
-    struct stat status{};
+    struct stat status {};
     if (int error = fileSystem_.Status(path, status); error != 0) return error;
     Stamp stamp{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
     auto same = [&](const Stamp& s) {

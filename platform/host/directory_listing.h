@@ -24,8 +24,10 @@ struct ListedEntry {
 };
 
 class DirectoryListing {
-public:
+  public:
     explicit DirectoryListing(std::vector<std::string> names);
+    DirectoryListing(const DirectoryListing&) = delete;
+    DirectoryListing& operator=(const DirectoryListing&) = delete;
 
     // Sorted by host name.
     const std::vector<ListedEntry>& Entries() const { return entries_; }
@@ -35,22 +37,22 @@ public:
     // The entry of exactly this host name.
     const ListedEntry* FindHostName(std::string_view hostName) const;
 
-private:
+  private:
     std::vector<ListedEntry> entries_;
-    std::unordered_map<std::string, std::uint32_t> byAlias_;
+    std::unordered_map<std::string_view, std::uint32_t> byAlias_;
     // Built on the first lookup by host name; most lookups are by short name.
     mutable std::unordered_map<std::string, std::uint32_t> byUpperName_;
     mutable bool upperNamesBuilt_ = false;
 };
 
 class ListingCache {
-public:
+  public:
     explicit ListingCache(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
     // The listing of a host directory; read again when the directory has changed since.
     // Returns 0 or the errno of the failing call.
     int Get(const std::string& path, std::shared_ptr<const DirectoryListing>& listing);
 
-private:
+  private:
     struct Stamp {
         dev_t device;
         ino_t inode;

@@ -29,7 +29,7 @@ std::string Joined(std::string_view dir, std::string_view name) {
 }
 
 bool IsExecutableFile(const std::string& path) {
-    struct stat status{};
+    struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
            faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
 }

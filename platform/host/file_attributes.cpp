@@ -10,9 +10,8 @@ bool CanWrite(const struct stat& status, const Credentials& user, bool readOnlyM
     if (readOnlyMount) return false;
     if (user.uid == 0) return true;
     if (status.st_uid == user.uid) return (status.st_mode & S_IWUSR) != 0;
-    bool member = status.st_gid == user.gid ||
-                  std::find(user.groups.begin(), user.groups.end(), status.st_gid) !=
-                      user.groups.end();
+    bool member = status.st_gid == user.gid || std::find(user.groups.begin(), user.groups.end(),
+                                                         status.st_gid) != user.groups.end();
     if (member) return (status.st_mode & S_IWGRP) != 0;
     return (status.st_mode & S_IWOTH) != 0;
 }

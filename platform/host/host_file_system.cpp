@@ -41,7 +41,7 @@ int PosixFileSystem::Status(const std::string& path, struct stat& status) {
 }
 
 bool PosixFileSystem::MountedReadOnly(const std::string& path) {
-    struct statvfs info{};
+    struct statvfs info {};
     return statvfs(path.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
 }
 

@@ -19,7 +19,7 @@ struct Credentials {
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // The names of a directory except "." and "..", in the order the system gives them.
     // Returns 0 or an errno.
@@ -33,7 +33,7 @@ public:
 
 // The real calls. Nothing but directories is ever opened.
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
     int Status(const std::string& path, struct stat& status) override;
     bool MountedReadOnly(const std::string& path) override;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "platform/dos_path.h"
@@ -125,7 +124,9 @@ HostFiles::HostFiles()
 
 HostFiles::HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
                      const std::string& startDirectory)
-    : fileSystem_(fileSystem), cache_(fileSystem), user_(fileSystem.User()),
+    : fileSystem_(fileSystem),
+      cache_(fileSystem),
+      user_(fileSystem.User()),
       driveTable_(std::move(drives)) {
     for (const HostDrive& d : driveTable_) {
         Drive drive{d, DosPath()};
@@ -193,7 +194,8 @@ HostFiles::Walk HostFiles::Resolve(std::string_view dosPath) {
 }
 
 bool HostFiles::SameDirectory(const std::string& a, const std::string& b) {
-    struct stat sa{}, sb{};
+    struct stat sa {
+    }, sb{};
     return fileSystem_.Status(a, sa) == 0 && fileSystem_.Status(b, sb) == 0 &&
            sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
@@ -226,8 +228,7 @@ std::uint16_t HostFiles::ChangeDir(std::string_view path) {
     return 0;
 }
 
-std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attributes,
-                                   SearchRec& rec) {
+std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) {
     std::size_t dirEnd = mask.find_last_of("\\/:");
     dirEnd = dirEnd == std::string_view::npos ? 0 : dirEnd + 1;
     Walk walk = Resolve(mask.substr(0, dirEnd));
@@ -235,8 +236,7 @@ std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attribute
     if (walk.error != 0) return DosErrorOf(walk.error, false);
     if (walk.dos.size() > DosPath::Capacity()) return dos_error::kPathNotFound;
     Search search;
-    if (int error = Listing(walk.host, search.listing); error != 0)
-        return DosErrorOf(error, false);
+    if (int error = Listing(walk.host, search.listing); error != 0) return DosErrorOf(error, false);
     search.handle = nextHandle_++;
     search.hostDir = walk.host;
     search.pattern = std::string(mask.substr(dirEnd));
@@ -272,7 +272,7 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         if (entry.alias.Empty() || !MatchesMask(entry.alias.View(), search.pattern)) continue;
         bool hidden = entry.hostName[0] == '.';
         if (hidden && !(search.attributes & attr::kHidden)) continue;
-        struct stat status{};
+        struct stat status {};
         int error = fileSystem_.Status(Joined(search.hostDir, entry.hostName), status);
         // Dangling and looping links, and entries gone since the listing, are not shown.
         if (error != 0) {
@@ -309,12 +309,13 @@ bool HostFiles::FileExists(std::string_view path) {
     if (IsEditorStandIn(path)) return !EditorAt(path).empty();
     Walk walk = Resolve(path);
     if (walk.drive == nullptr || walk.error != 0 || walk.depth == 0) return false;
-    struct stat status{};
+    struct stat status {};
     return fileSystem_.Status(walk.host, status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 bool HostFiles::DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) {
-    const Drive* d = drive >= 1 && drive <= 26 ? DriveOf(static_cast<char>('A' + drive - 1)) : nullptr;
+    const Drive* d =
+        drive >= 1 && drive <= 26 ? DriveOf(static_cast<char>('A' + drive - 1)) : nullptr;
     if (d == nullptr) return false;
     bool redirected = d->host.kind == DriveKind::Network || d->host.kind == DriveKind::CdRom;
     attributes = redirected ? kRemoteDriveAttributes : kLocalDriveAttributes;
@@ -422,7 +423,9 @@ DosPathList HostFiles::DosSearchList(std::string_view hostList) {
     return DosPathList(list);
 }
 
-DosPathList HostFiles::DosSearchPath() { return DosSearchList(HostSearchList()); }
+DosPathList HostFiles::DosSearchPath() {
+    return DosSearchList(HostSearchList());
+}
 
 std::string HostFiles::EditorAt(std::string_view dosPath) {
     if (!IsEditorStandIn(dosPath)) return {};

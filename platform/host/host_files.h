@@ -7,8 +7,8 @@
 
 #include <array>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -19,7 +19,7 @@
 namespace platform::host {
 
 class HostFiles : public DosFiles {
-public:
+  public:
     // The real host: drives from /proc/self/mountinfo, the start directory from the host's
     // current directory.
     HostFiles();
@@ -31,7 +31,8 @@ public:
 
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
     std::uint16_t ChangeDir(std::string_view path) override;
-    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) override;
+    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
+                            SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosPath ExpandPath(std::string_view name) override;
     bool FileExists(std::string_view path) override;
@@ -64,7 +65,7 @@ public:
     // directory. The editor's host path when dosPath is that EDIT.COM, else "".
     std::string EditorAt(std::string_view dosPath);
 
-private:
+  private:
     struct Drive {
         HostDrive host;
         DosPath currentDir;
@@ -72,9 +73,9 @@ private:
     // How far a DOS path resolved on the host.
     struct Walk {
         Drive* drive = nullptr;
-        std::string host;  // the host path reached
-        std::string dos;   // its DOS form
-        std::size_t depth = 0;  // components resolved; 0 is the drive's root
+        std::string host;               // the host path reached
+        std::string dos;                // its DOS form
+        std::size_t depth = 0;          // components resolved; 0 is the drive's root
         std::vector<std::string> rest;  // the components from the one that failed, upper case
         int error = 0;  // errno of the step that stopped; ENOENT for a name not found
     };

@@ -10,14 +10,14 @@ class HostFiles;
 class Terminal;
 
 class HostProcesses : public DosProcesses {
-public:
+  public:
     HostProcesses(Terminal& terminal, HostFiles& files) : terminal_(terminal), children_(files) {}
     void HandOverTerminal() override;
     void TakeBackTerminal() override;
     std::uint16_t Execute(std::string_view path, std::string_view commandTail) override;
     std::uint16_t TakeChildExitCode() override;
 
-private:
+  private:
     Terminal& terminal_;
     ChildPrograms children_;
 };

@@ -10,56 +10,42 @@ namespace platform::host {
 
 namespace {
 
-// The keys that come as sequences, each with the PC scan codes it gives plain, with Shift,
-// with Ctrl and with Alt.
-enum class Named : std::uint8_t {
-    kUp,
-    kDown,
-    kRight,
-    kLeft,
-    kHome,
-    kEnd,
-    kIns,
-    kDel,
-    kPgUp,
-    kPgDn,
-    kF1,
-    kF2,
-    kF3,
-    kF4,
-    kF5,
-    kF6,
-    kF7,
-    kF8,
-    kF9,
-    kF10,
-    kF11,
-    kF12,
-};
-struct PcScans {
+// A key that comes as a sequence: its PC scan codes plain, with Shift, with Ctrl and with Alt.
+struct PcKey {
     std::uint8_t plain, shift, ctrl, alt;
 };
-constexpr PcScans kPcScans[] = {
-    {72, 72, 141, 152},   {80, 80, 145, 160},   {77, 77, 116, 157}, {75, 75, 115, 155},
-    {71, 71, 119, 151},   {79, 79, 117, 159},   {82, 82, 146, 162}, {83, 83, 147, 163},
-    {73, 73, 132, 153},   {81, 81, 118, 161},   {59, 84, 94, 104},  {60, 85, 95, 105},
-    {61, 86, 96, 106},    {62, 87, 97, 107},    {63, 88, 98, 108},  {64, 89, 99, 109},
-    {65, 90, 100, 110},   {66, 91, 101, 111},   {67, 92, 102, 112}, {68, 93, 103, 113},
-    {133, 135, 137, 139}, {134, 136, 138, 140},
-};
+namespace pc {
+constexpr PcKey kUp{72, 72, 141, 152};
+constexpr PcKey kDown{80, 80, 145, 160};
+constexpr PcKey kRight{77, 77, 116, 157};
+constexpr PcKey kLeft{75, 75, 115, 155};
+constexpr PcKey kHome{71, 71, 119, 151};
+constexpr PcKey kEnd{79, 79, 117, 159};
+constexpr PcKey kIns{82, 82, 146, 162};
+constexpr PcKey kDel{83, 83, 147, 163};
+constexpr PcKey kPgUp{73, 73, 132, 153};
+constexpr PcKey kPgDn{81, 81, 118, 161};
+// F1-F10 count up from 59, 84, 94 and 104; F11 and F12 came later and have codes apart.
+constexpr PcKey F(int n) {
+    if (n == 11) return {133, 135, 137, 139};
+    if (n == 12) return {134, 136, 138, 140};
+    auto code = [n](int first) { return static_cast<std::uint8_t>(first + n - 1); };
+    return {code(59), code(84), code(94), code(104)};
+}
+}  // namespace pc
 
-// CSI n ~ (xterm, tmux/screen, rxvt, Linux console: 1 and 4 Home and End of screen, tmux and
-// the console, 7 and 8 those of rxvt, 11-15 the F-keys of rxvt and old xterm). rxvt ends
-// the same numbers in $ with Shift, ^ with Ctrl and @ with both.
+// CSI n ~ of all families. Home and End are 1 and 4 for tmux, screen and the Linux console, 7
+// and 8 for rxvt; 11-14 are F1-F4 of rxvt and old xterm. rxvt ends the same numbers in $ with
+// Shift, ^ with Ctrl and @ with both.
 struct NumberKey {
     int number;
-    Named key;
+    PcKey key;
 };
 constexpr NumberKey kTildeKeys[] = {
-    {1, Named::kHome}, {2, Named::kIns},  {3, Named::kDel},  {4, Named::kEnd},  {5, Named::kPgUp},
-    {6, Named::kPgDn}, {7, Named::kHome}, {8, Named::kEnd},  {11, Named::kF1},  {12, Named::kF2},
-    {13, Named::kF3},  {14, Named::kF4},  {15, Named::kF5},  {17, Named::kF6},  {18, Named::kF7},
-    {19, Named::kF8},  {20, Named::kF9},  {21, Named::kF10}, {23, Named::kF11}, {24, Named::kF12},
+    {1, pc::kHome}, {2, pc::kIns},  {3, pc::kDel},   {4, pc::kEnd},   {5, pc::kPgUp},
+    {6, pc::kPgDn}, {7, pc::kHome}, {8, pc::kEnd},   {11, pc::F(1)},  {12, pc::F(2)},
+    {13, pc::F(3)}, {14, pc::F(4)}, {15, pc::F(5)},  {17, pc::F(6)},  {18, pc::F(7)},
+    {19, pc::F(8)}, {20, pc::F(9)}, {21, pc::F(10)}, {23, pc::F(11)}, {24, pc::F(12)},
 };
 
 // CSI [1;m] letter (xterm and kin, tmux/screen) and SS3 letter (the same in application
@@ -67,22 +53,22 @@ constexpr NumberKey kTildeKeys[] = {
 enum Modifier : std::uint8_t { kNone = 0, kShift = 1, kAlt = 2, kCtrl = 4 };
 struct LetterKey {
     char final;
-    Named key;
+    PcKey key;
     Modifier implied;
 };
 constexpr LetterKey kCsiLetterKeys[] = {
-    {'A', Named::kUp, kNone},     {'B', Named::kDown, kNone},  {'C', Named::kRight, kNone},
-    {'D', Named::kLeft, kNone},   {'H', Named::kHome, kNone},  {'F', Named::kEnd, kNone},
-    {'P', Named::kF1, kNone},     {'Q', Named::kF2, kNone},    {'R', Named::kF3, kNone},
-    {'S', Named::kF4, kNone},     {'a', Named::kUp, kShift},   {'b', Named::kDown, kShift},
-    {'c', Named::kRight, kShift}, {'d', Named::kLeft, kShift},
+    {'A', pc::kUp, kNone},     {'B', pc::kDown, kNone},  {'C', pc::kRight, kNone},
+    {'D', pc::kLeft, kNone},   {'H', pc::kHome, kNone},  {'F', pc::kEnd, kNone},
+    {'P', pc::F(1), kNone},    {'Q', pc::F(2), kNone},   {'R', pc::F(3), kNone},
+    {'S', pc::F(4), kNone},    {'a', pc::kUp, kShift},   {'b', pc::kDown, kShift},
+    {'c', pc::kRight, kShift}, {'d', pc::kLeft, kShift},
 };
 constexpr LetterKey kSs3LetterKeys[] = {
-    {'A', Named::kUp, kNone},    {'B', Named::kDown, kNone}, {'C', Named::kRight, kNone},
-    {'D', Named::kLeft, kNone},  {'H', Named::kHome, kNone}, {'F', Named::kEnd, kNone},
-    {'P', Named::kF1, kNone},    {'Q', Named::kF2, kNone},   {'R', Named::kF3, kNone},
-    {'S', Named::kF4, kNone},    {'a', Named::kUp, kCtrl},   {'b', Named::kDown, kCtrl},
-    {'c', Named::kRight, kCtrl}, {'d', Named::kLeft, kCtrl},
+    {'A', pc::kUp, kNone},    {'B', pc::kDown, kNone}, {'C', pc::kRight, kNone},
+    {'D', pc::kLeft, kNone},  {'H', pc::kHome, kNone}, {'F', pc::kEnd, kNone},
+    {'P', pc::F(1), kNone},   {'Q', pc::F(2), kNone},  {'R', pc::F(3), kNone},
+    {'S', pc::F(4), kNone},   {'a', pc::kUp, kCtrl},   {'b', pc::kDown, kCtrl},
+    {'c', pc::kRight, kCtrl}, {'d', pc::kLeft, kCtrl},
 };
 
 // SS3 on the keypad in application mode: the characters its keys stand for.
@@ -120,12 +106,11 @@ constexpr bool IsIntermediate(unsigned char b) {
     return b >= 0x20 && b <= 0x2F && b != '$';
 }
 
-std::uint16_t NamedKey(Named key, int modifiers) {
-    const PcScans& scans = kPcScans[static_cast<int>(key)];
-    std::uint8_t scan = modifiers & kCtrl    ? scans.ctrl
-                        : modifiers & kAlt   ? scans.alt
-                        : modifiers & kShift ? scans.shift
-                                             : scans.plain;
+std::uint16_t NamedKey(const PcKey& key, int modifiers) {
+    std::uint8_t scan = modifiers & kCtrl    ? key.ctrl
+                        : modifiers & kAlt   ? key.alt
+                        : modifiers & kShift ? key.shift
+                                             : key.plain;
     return keys::Extended(scan);
 }
 
@@ -295,7 +280,7 @@ KeyDecoder::Parse KeyDecoder::ParseEscape(std::size_t& used) {
         // SS3, with an optional modifier digit before the final byte (old xterm).
         std::size_t i = 2;
         int modifier = 1;
-        while (i < pending_.size() && pending_[i] >= '0' && pending_[i] <= '9' && i < 4)
+        if (i < pending_.size() && pending_[i] >= '1' && pending_[i] <= '9')
             modifier = pending_[i++] - '0';
         if (i >= pending_.size()) return Parse::kIncomplete;
         auto final = static_cast<unsigned char>(pending_[i]);
@@ -337,9 +322,7 @@ KeyDecoder::Parse KeyDecoder::ParseCsi(std::size_t& used) {
         }
         used = 4;
         if (final >= kLinuxFunctionFirst && final <= kLinuxFunctionLast)
-            Key(NamedKey(
-                static_cast<Named>(static_cast<int>(Named::kF1) + final - kLinuxFunctionFirst),
-                kNone));
+            Key(NamedKey(pc::F(final - kLinuxFunctionFirst + 1), kNone));
         return Parse::kDone;
     }
     if (pending_[2] == 'M') {

@@ -1,7 +1,6 @@
 #include "platform/host/mount_table.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -12,10 +11,10 @@ namespace platform::host {
 namespace {
 
 constexpr std::array<std::string_view, 23> kNetworkTypes = {
-    "nfs",        "nfs4",      "cifs",       "smb3",    "smbfs",      "9p",
-    "ceph",       "fuse.sshfs", "afs",       "glusterfs", "fuse.glusterfs", "lustre",
-    "davfs",      "ncpfs",     "coda",       "fuse.rclone", "fuse.s3fs", "virtiofs",
-    "gpfs",       "beegfs",    "orangefs",   "fuse.curlftpfs", "fuse.smbnetfs",
+    "nfs",   "nfs4",       "cifs",     "smb3",           "smbfs",          "9p",
+    "ceph",  "fuse.sshfs", "afs",      "glusterfs",      "fuse.glusterfs", "lustre",
+    "davfs", "ncpfs",      "coda",     "fuse.rclone",    "fuse.s3fs",      "virtiofs",
+    "gpfs",  "beegfs",     "orangefs", "fuse.curlftpfs", "fuse.smbnetfs",
 };
 constexpr std::array<std::string_view, 2> kCdRomTypes = {"iso9660", "udf"};
 // Disk file systems whose source is not a device node.
@@ -99,16 +98,21 @@ Group Classify(const MountEntry& m, const MountProbes& probes) {
                 (StartsWith(m.source, "/dev/") && !Contains(kPseudoTypes, m.fsType));
     if (!disk) return Group::None;
     return probes.isRemovable && probes.isRemovable(m.major, m.minor) ? Group::Removable
-                                                                       : Group::Local;
+                                                                      : Group::Local;
 }
 
 DriveKind KindOf(Group group) {
     switch (group) {
-        case Group::Diskette: return DriveKind::Diskette;
-        case Group::Removable: return DriveKind::RemovableDisk;
-        case Group::CdRom: return DriveKind::CdRom;
-        case Group::Network: return DriveKind::Network;
-        default: return DriveKind::LocalDisk;
+        case Group::Diskette:
+            return DriveKind::Diskette;
+        case Group::Removable:
+            return DriveKind::RemovableDisk;
+        case Group::CdRom:
+            return DriveKind::CdRom;
+        case Group::Network:
+            return DriveKind::Network;
+        default:
+            return DriveKind::LocalDisk;
     }
 }
 
@@ -145,11 +149,12 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
 MountProbes SystemMountProbes() {
     MountProbes probes;
     probes.isDirectory = [](const std::string& path) {
-        struct stat status{};
+        struct stat status {};
         return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
     };
     probes.isRemovable = [](unsigned major, unsigned minor) {
-        std::string device = "/sys/dev/block/" + std::to_string(major) + ":" + std::to_string(minor);
+        std::string device =
+            "/sys/dev/block/" + std::to_string(major) + ":" + std::to_string(minor);
         // A partition has no flag of its own; its disk, one level up, has.
         for (const char* file : {"/removable", "/../removable"}) {
             std::ifstream in(device + file);
@@ -188,9 +193,10 @@ std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
 
     // A bind duplicate shows a part of a file system already kept: its root lies within the
     // root of a kept mount of the same device. The widest view of each device is kept.
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        return a.mount->root.size() < b.mount->root.size();
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) {
+                         return a.mount->root.size() < b.mount->root.size();
+                     });
     std::vector<const MountEntry*> kept;
     if (rootMount) kept.push_back(rootMount);
     std::vector<Candidate> unique;

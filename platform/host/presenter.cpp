@@ -201,20 +201,24 @@ bool Presenter::CanRewriteGap(const Pc& pc, bool blinking, int from, int to, int
     return true;
 }
 
+bool Presenter::CursorShown(const Pc& pc) const {
+    // Start line 20h hides the cursor; so does a start below the end, as on a VGA.
+    int start = pc.CursorStartLine();
+    return (start & kCursorHiddenStart) == 0 && start <= pc.CursorEndLine() &&
+           pc.CursorColumn() < std::min(kColumns, size_.columns) &&
+           pc.CursorRow() < std::min(kRows, size_.rows);
+}
+
 void Presenter::PlaceCursor(const Pc& pc) {
+    if (!CursorShown(pc)) return;
     int start = pc.CursorStartLine();
     int end = pc.CursorEndLine();
-    int column = pc.CursorColumn();
-    int row = pc.CursorRow();
-    bool visible = (start & kCursorHiddenStart) == 0 && start <= end &&
-                   column < std::min(kColumns, size_.columns) && row < std::min(kRows, size_.rows);
-    if (!visible) return;
     CursorShape shape = end - start + 1 >= 4 ? CursorShape::kBlock : CursorShape::kUnderline;
     if (shape != cursorShape_) {
         out_ += shape == CursorShape::kBlock ? shapes_.block : shapes_.underline;
         cursorShape_ = shape;
     }
-    MoveTo(column, row);
+    MoveTo(pc.CursorColumn(), pc.CursorRow());
     if (cursorVisible_ != 1) {
         out_ += "\x1b[?25h";
         cursorVisible_ = 1;
@@ -228,10 +232,7 @@ std::string_view Presenter::Render(const Pc& pc) {
     int columns = std::min(kColumns, size_.columns);
     int rows = std::min(kRows, size_.rows);
 
-    bool hidden = (pc.CursorStartLine() & kCursorHiddenStart) != 0 ||
-                  pc.CursorStartLine() > pc.CursorEndLine() || pc.CursorColumn() >= columns ||
-                  pc.CursorRow() >= rows;
-    if (hidden && cursorVisible_ != 0) {
+    if (!CursorShown(pc) && cursorVisible_ != 0) {
         out_ += "\x1b[?25l";
         cursorVisible_ = 0;
     }

@@ -70,6 +70,7 @@ class Presenter {
     void SetLineDrawing(bool on);
     void PutCell(const Cell& cell);
     bool CanRewriteGap(const Pc& pc, bool blinking, int from, int to, int& cost) const;
+    bool CursorShown(const Pc& pc) const;
     void PlaceCursor(const Pc& pc);
 
     const GlyphTable& glyphs_;

@@ -15,8 +15,9 @@ namespace {
 
 // Base names DOS takes for its devices, with any extension.
 constexpr std::array<std::string_view, 23> kDeviceNames = {
-    "CON",  "PRN",  "AUX",  "NUL",  "CLOCK$", "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-    "COM8", "COM9", "LPT1", "LPT2", "LPT3",   "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9",
+    "CON",  "PRN",  "AUX",  "NUL",  "CLOCK$", "COM1", "COM2", "COM3",
+    "COM4", "COM5", "COM6", "COM7", "COM8",   "COM9", "LPT1", "LPT2",
+    "LPT3", "LPT4", "LPT5", "LPT6", "LPT7",   "LPT8", "LPT9",
 };
 // Punctuation a short name may hold besides letters, digits and the bytes from 80h.
 constexpr std::string_view kShortNamePunctuation = "!#$%&'()-@^_`{}~";
@@ -45,7 +46,8 @@ std::string Upper(std::string_view text) {
 bool Is83(std::string_view name) {
     std::size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
     if (base.empty() || base.size() > kBaseLength || ext.size() > kExtensionLength) return false;
     if (dot != std::string_view::npos && ext.empty()) return false;
     if (!std::all_of(base.begin(), base.end(), IsShortNameChar) ||
@@ -91,7 +93,7 @@ std::string Joined(std::string_view base, std::string_view ext) {
     return out;
 }
 
-void AppendUtf8Error(std::string& out, bool& exact) {
+void MarkUnshown(std::string& out, bool& exact) {
     out += '_';
     exact = false;
 }
@@ -106,7 +108,7 @@ Cp437Name NameToCp437(std::string_view hostName) {
         if (lead < 0x80) {
             bool control = lead < 0x20 || lead == 0x7F;
             if (control)
-                AppendUtf8Error(name.text, name.exact);
+                MarkUnshown(name.text, name.exact);
             else
                 name.text += static_cast<char>(lead);
             ++i;
@@ -121,11 +123,12 @@ Cp437Name NameToCp437(std::string_view hostName) {
             cp = (cp << 6) | (next & 0x3F);
         }
         // Overlong forms and surrogates are not UTF-8 either.
-        if (valid && ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-                      (cp >= 0xD800 && cp <= 0xDFFF)))
+        if (valid &&
+            ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+             (cp >= 0xD800 && cp <= 0xDFFF)))
             valid = false;
         if (!valid) {
-            AppendUtf8Error(name.text, name.exact);
+            MarkUnshown(name.text, name.exact);
             ++i;
             continue;
         }
@@ -134,7 +137,7 @@ Cp437Name NameToCp437(std::string_view hostName) {
         if (byte && *byte >= 0x80)
             name.text += static_cast<char>(*byte);
         else
-            AppendUtf8Error(name.text, name.exact);
+            MarkUnshown(name.text, name.exact);
     }
     return name;
 }
@@ -150,45 +153,46 @@ std::vector<DosName> ShortNames(const std::vector<std::string>& names) {
     converted.reserve(names.size());
     for (const std::string& n : names) converted.push_back(NameToCp437(n));
 
+    // The set of names taken looks into `aliases`, which never moves.
     std::vector<DosName> aliases(names.size());
     std::vector<bool> done(names.size(), false);
-    std::unordered_set<std::string> taken;
+    std::unordered_set<std::string_view> taken;
     taken.reserve(names.size() * 2);
+    auto take = [&](std::size_t i, std::string_view alias) {
+        if (taken.count(alias)) return false;
+        aliases[i] = DosName(alias);
+        taken.insert(aliases[i].View());
+        done[i] = true;
+        return true;
+    };
 
     // Upper-case 8.3 names are their own short names; no two host names share one.
     for (std::size_t i : order) {
         const Cp437Name& c = converted[i];
-        if (c.exact && Is83(c.text) && Upper(c.text) == c.text) {
-            aliases[i] = DosName(c.text);
-            done[i] = true;
-            taken.insert(c.text);
-        }
+        if (c.exact && Is83(c.text) && Upper(c.text) == c.text) take(i, c.text);
     }
     // 8.3 names in other case take their upper-case form while it is free.
     for (std::size_t i : order) {
         const Cp437Name& c = converted[i];
-        if (done[i] || !c.exact || !Is83(c.text)) continue;
-        std::string upper = Upper(c.text);
-        if (taken.insert(upper).second) {
-            aliases[i] = DosName(upper);
-            done[i] = true;
-        }
+        if (!done[i] && c.exact && Is83(c.text)) take(i, Upper(c.text));
     }
     // Everything else: the basis with the smallest free "~N". Names only get taken, so the
     // smallest free number of a basis never goes down; each basis remembers where to go on.
     std::unordered_map<std::string, std::uint32_t> nextNumber;
+    std::string alias;
     for (std::size_t i : order) {
         if (done[i]) continue;
         Basis basis = BasisOf(converted[i].text);
         std::uint32_t& n = nextNumber[Joined(basis.base, basis.ext)];
         for (++n; n <= 999'999; ++n) {
             std::string tail = "~" + std::to_string(n);
-            std::string base = basis.base.substr(0, std::min(basis.base.size(), kBaseLength - tail.size()));
-            std::string alias = Joined(base + tail, basis.ext);
-            if (taken.insert(alias).second) {
-                aliases[i] = DosName(alias);
-                break;
+            alias.assign(basis.base, 0, std::min(basis.base.size(), kBaseLength - tail.size()));
+            alias += tail;
+            if (!basis.ext.empty()) {
+                alias += '.';
+                alias += basis.ext;
             }
+            if (take(i, alias)) break;
         }
     }
     return aliases;

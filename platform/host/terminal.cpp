@@ -32,6 +32,8 @@ constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kDecDefaultCursor = "\x1b[0 q";
 constexpr std::string_view kLinuxDefaultCursor = "\x1b[?0c";
 constexpr std::size_t kReadChunk = 4096;
+// Longer than the program ever takes to handle a key and draw, shorter than a person notices.
+constexpr Millis kBusyBeforeTypeAhead = 250;
 
 Millis MonotonicMs() {
     timespec ts{};
@@ -174,20 +176,44 @@ void Terminal::ShowDosScreen() {
     UpdateHold();
 }
 
+// A PC handles each key long before the next can be typed; bytes that arrive together (a paste,
+// a burst over a slow link) are therefore handed over one key per wait, each with the mouse
+// reports before it, so that emptying the ring before a wait drops none of them.
 bool Terminal::Deliver(Pc& pc, MouseDriver& mouse) {
     auto& events = decoder_.Events();
-    bool any = !events.empty();
-    for (const InputEvent& event : events) {
-        if (event.kind == InputEvent::Kind::kKey)
+    std::size_t taken = 0;
+    while (taken < events.size()) {
+        const InputEvent& event = events[taken++];
+        if (event.kind == InputEvent::Kind::kKey) {
             pc.StoreKey(event.keyWord);
-        else if (mouse.Installed())
-            mouseInput_.Apply(event.mouse, mouse);
+            break;
+        }
+        if (mouse.Installed()) mouseInput_.Apply(event.mouse, mouse);
     }
-    events.clear();
-    return any;
+    events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(taken));
+    return taken > 0;
+}
+
+// What reached the terminal while the program was busy (a slow directory, a child that left
+// keys unread) was typed ahead, and the program discards type-ahead before it waits.
+void Terminal::DropTypeAhead() {
+    if (MonotonicMs() - lastReturn_ < kBusyBeforeTypeAhead) return;
+    char buffer[kReadChunk];
+    pollfd p{fd_, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+        ssize_t n = read(fd_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs());
+    }
+    decoder_.Events().clear();
 }
 
 void Terminal::AwaitInput(Pc& pc, MouseDriver& mouse) {
+    WaitForInput(pc, mouse);
+    lastReturn_ = MonotonicMs();
+}
+
+void Terminal::WaitForInput(Pc& pc, MouseDriver& mouse) {
     Present(pc);
     Millis secondAt = MonotonicMs() + MsToNextSecond();
     if (state_ != State::kFullScreen) {
@@ -195,6 +221,8 @@ void Terminal::AwaitInput(Pc& pc, MouseDriver& mouse) {
         poll(nullptr, 0, static_cast<int>(secondAt - MonotonicMs()));
         return;
     }
+    if (decoder_.Events().empty()) DropTypeAhead();
+    if (Deliver(pc, mouse)) return;
     for (;;) {
         Millis until = secondAt;
         if (auto deadline = decoder_.Deadline()) until = std::min(until, *deadline);
@@ -207,19 +235,23 @@ void Terminal::AwaitInput(Pc& pc, MouseDriver& mouse) {
             Present(pc);
             return;
         }
-        if (ready > 0 && (fds[0].revents & POLLIN)) {
+        if (ready > 0 && fds[0].revents != 0) {
             char buffer[kReadChunk];
-            ssize_t n;
+            ssize_t n = 0;
+            bool any = false;
             while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+                any = true;
                 decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs());
                 if (static_cast<std::size_t>(n) < sizeof buffer) break;
             }
-        } else if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            // The terminal is gone: end as a terminal program does on a hangup.
-            Restore();
-            signal(SIGHUP, SIG_DFL);
-            raise(SIGHUP);
-            std::_Exit(128 + SIGHUP);
+            if (!any && !(n < 0 && errno == EINTR)) {
+                // Readable with nothing to read: the terminal is gone. End as a terminal
+                // program does on a hangup.
+                Restore();
+                signal(SIGHUP, SIG_DFL);
+                raise(SIGHUP);
+                std::_Exit(128 + SIGHUP);
+            }
         }
         decoder_.Expire(MonotonicMs());
         if (Deliver(pc, mouse) || MonotonicMs() >= secondAt) return;

@@ -61,6 +61,8 @@ class Terminal : public Display, public InputSource {
     TerminalSize QuerySize() const;
     void Write(std::string_view bytes) const;
     bool Deliver(Pc& pc, MouseDriver& mouse);
+    void WaitForInput(Pc& pc, MouseDriver& mouse);
+    void DropTypeAhead();
 
     int fd_ = -1;
     TerminalCaps caps_;
@@ -77,6 +79,7 @@ class Terminal : public Display, public InputSource {
     bool installed_ = false;
     State state_ = State::kUser;
     const Pc* lastPc_ = nullptr;
+    Millis lastReturn_ = 0;  // when the program last got control back from a wait
     std::string out_;
 };
 

@@ -117,6 +117,13 @@ void OnStop(int) {
 
 void OnContinue(int) {
     int saved = errno;
+    if (held.modes && tcgetpgrp(held.fd) != getpgrp()) {
+        // Continued in the background: the terminal is the shell's until the job is in the
+        // foreground again, which continues it once more.
+        raise(SIGSTOP);
+        errno = saved;
+        return;
+    }
     TakeAgain();
     continued = 1;
     Wake();
@@ -136,7 +143,7 @@ void BlockAll(sigset_t& old) {
 
 void Copy(std::string_view from, char* to, std::size_t& length) {
     length = std::min(from.size(), kMaxSequence);
-    std::memcpy(to, from.data(), length);
+    if (length > 0) std::memcpy(to, from.data(), length);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ namespace dos_error = platform::dos_error;
 // The real calls, with errors injected for chosen paths, the listing order reversed, and the
 // user's credentials set by the test.
 class SeamFileSystem : public PosixFileSystem {
-public:
+  public:
     std::map<std::string, int> failures;
     bool reverseListings = false;
     Credentials user{54321, 54321, {}};
@@ -45,7 +45,7 @@ public:
 };
 
 class HostFilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The test's user is none of the files' owner or group: the others' bits decide.
         tree.File("README.TXT", "read me", 0666);
@@ -118,7 +118,7 @@ TEST_F(HostFilesTest, RootPassesEveryPermissionBit) {
 }
 
 TEST(CanWrite, TheBitsThatApplyToTheUser) {
-    struct stat status{};
+    struct stat status {};
     status.st_uid = 100;
     status.st_gid = 200;
     Credentials owner{100, 1, {}}, member{7, 1, {5, 200}}, other{7, 1, {5}}, root{0, 0, {}};
@@ -137,9 +137,10 @@ TEST(CanWrite, TheBitsThatApplyToTheUser) {
 TEST_F(HostFilesTest, SubdirectoriesHaveTheDotEntries) {
     auto files = Open();
     EXPECT_EQ(files->ChangeDir("SUB"), 0);
-    EXPECT_EQ(List(*files, "*.*", 0x31),
-              (std::map<std::string, int>{
-                  {".", attr::kDirectory}, {"..", attr::kDirectory}, {"INNER.TXT", attr::kArchive}}));
+    EXPECT_EQ(
+        List(*files, "*.*", 0x31),
+        (std::map<std::string, int>{
+            {".", attr::kDirectory}, {"..", attr::kDirectory}, {"INNER.TXT", attr::kArchive}}));
     EXPECT_EQ(List(*files, "FOR*.*", 0x31).size(), 0u);
     SearchRec rec;
     EXPECT_EQ(files->FindFirst("FOR*.*", 0x31, rec), dos_error::kNoMoreFiles);
@@ -172,6 +173,7 @@ TEST_F(HostFilesTest, PathsByShortOrHostNameWithEitherSeparator) {
               "C:\\MYDOCU~1\\BRIEFA~1.TXT");
     EXPECT_EQ(files->ExpandPath("sub/../nosuch/x.txt").View(), "C:\\NOSUCH\\X.TXT");
     EXPECT_EQ(files->ExpandPath("..").View(), "C:\\");
+    EXPECT_EQ(files->ExpandPath("nosuch\\m\x81ll").View(), "C:\\NOSUCH\\M\x9aLL");
     EXPECT_TRUE(files->FileExists("SUB\\INNER.TXT"));
     EXPECT_TRUE(files->FileExists("/my documents/BRIEFA~1.TXT"));
     EXPECT_FALSE(files->FileExists("SUB"));
@@ -221,9 +223,9 @@ TEST_F(HostFilesTest, EveryErrnoOfTheHostHasItsDosCode) {
         std::uint16_t search;
     };
     const Case cases[] = {
-        {ENOENT, 3, 3},       {ENOTDIR, 3, 3},    {ELOOP, 3, 3},       {ENAMETOOLONG, 3, 3},
-        {EACCES, 3, 5},       {EPERM, 5, 5},      {EIO, 152, 152},     {ENOMEDIUM, 152, 152},
-        {ENXIO, 152, 152},    {ENODEV, 152, 152}, {ESTALE, 152, 152},  {ETIMEDOUT, 152, 152},
+        {ENOENT, 3, 3},        {ENOTDIR, 3, 3},      {ELOOP, 3, 3},      {ENAMETOOLONG, 3, 3},
+        {EACCES, 3, 5},        {EPERM, 5, 5},        {EIO, 152, 152},    {ENOMEDIUM, 152, 152},
+        {ENXIO, 152, 152},     {ENODEV, 152, 152},   {ESTALE, 152, 152}, {ETIMEDOUT, 152, 152},
         {EHOSTDOWN, 152, 152}, {ENOTCONN, 152, 152},
     };
     for (const Case& c : cases) {
@@ -303,18 +305,16 @@ TEST_F(HostFilesTest, HostPathsInDosForm) {
     EXPECT_EQ(files->DosPathOf(tree.Path("sub")).View(), "D:\\");  // the longest mount point
     EXPECT_EQ(files->DosPathOf(tree.Path("sub//../My Documents/")).View(), "C:\\MYDOCU~1");
     EXPECT_EQ(files->DosPathOf(tree.Path("nosuch")).View(), "");
-    std::string list = tree.Path("My Documents") + ":relative:" + tree.Path("nosuch") + "::" +
-                       tree.Root() + ":" + tree.Path("My Documents");
+    std::string list = tree.Path("My Documents") + ":relative:" + tree.Path("nosuch") +
+                       "::" + tree.Root() + ":" + tree.Path("My Documents");
     EXPECT_EQ(files->DosSearchList(list).View(), "C:\\MYDOCU~1;C:\\");
 }
 
 TEST_F(HostFilesTest, DriveProbes) {
-    std::vector<HostDrive> drives = {{'A', DriveKind::Diskette, tree.Root()},
-                                     {'C', DriveKind::LocalDisk, tree.Root()},
-                                     {'D', DriveKind::RemovableDisk, tree.Root()},
-                                     {'E', DriveKind::CdRom, tree.Root()},
-                                     {'F', DriveKind::CdRom, tree.Root()},
-                                     {'G', DriveKind::Network, tree.Root()}};
+    std::vector<HostDrive> drives = {
+        {'A', DriveKind::Diskette, tree.Root()},      {'C', DriveKind::LocalDisk, tree.Root()},
+        {'D', DriveKind::RemovableDisk, tree.Root()}, {'E', DriveKind::CdRom, tree.Root()},
+        {'F', DriveKind::CdRom, tree.Root()},         {'G', DriveKind::Network, tree.Root()}};
     HostFiles files(fs, drives, tree.Root());
     EXPECT_EQ(files.EquipmentWord(), 0x0001);  // one diskette drive
     std::uint16_t attributes = 0;
@@ -337,8 +337,8 @@ TEST_F(HostFilesTest, DriveProbes) {
                                   {'B', DriveKind::Diskette, tree.Root()},
                                   {'C', DriveKind::LocalDisk, tree.Root()}};
     EXPECT_EQ(HostFiles(fs, two, tree.Root()).EquipmentWord(), 0x0041);
-    EXPECT_EQ(HostFiles(fs, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Root()).EquipmentWord(),
-              0);
+    EXPECT_EQ(
+        HostFiles(fs, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Root()).EquipmentWord(), 0);
 }
 
 }  // namespace

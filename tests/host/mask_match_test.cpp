@@ -55,16 +55,13 @@ struct AttributeCase {
 };
 
 constexpr AttributeCase kAttributes[] = {
-    {0x20, 0x00, true},   // archive and read-only never hide an entry
-    {0x21, 0x31, true},
-    {0x10, 0x31, true},
-    {0x10, 0x21, false},  // a directory needs the directory bit
-    {0x22, 0x31, false},  // hidden
-    {0x22, 0x33, true},
-    {0x04, 0x31, false},  // system
-    {0x04, 0x35, true},
-    {0x12, 0x31, false},  // a hidden directory
-    {0x08, 0x31, false},  // the volume label only when asked for
+    {0x20, 0x00, true},  // archive and read-only never hide an entry
+    {0x21, 0x31, true},  {0x10, 0x31, true},
+    {0x10, 0x21, false},                       // a directory needs the directory bit
+    {0x22, 0x31, false},                       // hidden
+    {0x22, 0x33, true},  {0x04, 0x31, false},  // system
+    {0x04, 0x35, true},  {0x12, 0x31, false},  // a hidden directory
+    {0x08, 0x31, false},                       // the volume label only when asked for
     {0x08, 0x08, true},
 };
 

@@ -99,8 +99,10 @@ TEST(MountTable, MoreDrivesThanLettersEndAtZAndKeepTheCdRomsTogether) {
                 type + " " + source + " rw\n";
         ++id;
     };
-    for (int i = 0; i < 20; ++i) add("/mnt/disk" + std::to_string(10 + i), "ext4", "/dev/md" + std::to_string(i));
-    for (int i = 0; i < 4; ++i) add("/media/cd" + std::to_string(i), "iso9660", "/dev/sr" + std::to_string(i));
+    for (int i = 0; i < 20; ++i)
+        add("/mnt/disk" + std::to_string(10 + i), "ext4", "/dev/md" + std::to_string(i));
+    for (int i = 0; i < 4; ++i)
+        add("/media/cd" + std::to_string(i), "iso9660", "/dev/sr" + std::to_string(i));
     for (int i = 0; i < 3; ++i) add("/net/n" + std::to_string(i), "nfs", "srv:/x");
     auto drives = BuildDriveTable(ParseMountInfo(text), {});
     ASSERT_EQ(drives.size(), 24u);  // C: to Z:

@@ -11,7 +11,7 @@
 #include <string>
 
 class TempTree {
-public:
+  public:
     TempTree() {
         std::string pattern = (std::filesystem::temp_directory_path() / "torlane-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
@@ -30,8 +30,7 @@ public:
     void Dir(const std::string& relative) const {
         std::filesystem::create_directories(Path(relative));
     }
-    void File(const std::string& relative, const std::string& text = "",
-              mode_t mode = 0644) const {
+    void File(const std::string& relative, const std::string& text = "", mode_t mode = 0644) const {
         std::ofstream(Path(relative)) << text;
         chmod(Path(relative).c_str(), mode);
     }
@@ -46,6 +45,6 @@ public:
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-private:
+  private:
     std::string root_;
 };

@@ -6,7 +6,8 @@
 // LOG receives "PID n" at the start, then one line per key ("KEY 3B00") and per change of the
 // mouse ("MOUSE x y buttons presses"). F10 ends the probe; F9 runs a child on the alternate
 // screen and shows a notice over its output; F8 runs a child on the normal screen, as the
-// editor runs.
+// editor runs. Each child prints the terminal modes it got and stays a second, so a test can
+// look at the terminal meanwhile.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,10 +86,14 @@ void ModeSet(Pc& pc) {
     pc.SetCursorShape(platform::kCursorHiddenStart, 0);
 }
 
-int RunChild(const char* script) {
+// The modes as the child finds them: "isig icanon echo" in cooked mode.
+constexpr const char* kPrintModes =
+    "stty -a | tr ' ;' '\\n\\n' | grep -E '^-?(isig|icanon|echo)$' | tr '\\n' ' '";
+
+int RunChild(const std::string& script) {
     pid_t pid = fork();
     if (pid == 0) {
-        execl("/bin/sh", "sh", "-c", script, static_cast<char*>(nullptr));
+        execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -146,7 +151,8 @@ int main(int argc, char** argv) {
             if (key == keys::FunctionKey(9)) {
                 ModeSet(pc);
                 terminal.HandOver();
-                RunChild("echo CHILD-OUTPUT; exit 1");
+                RunChild(std::string("echo CHILD-OUTPUT; ") + kPrintModes +
+                         "; echo; sleep 1; exit 1");
                 terminal.TakeBack();
                 ClearRow(pc, kHelpRow, kNoticeAttr);
                 Text(pc, 1, kHelpRow, "Weiter mit beliebiger Taste", kNoticeAttr);
@@ -157,7 +163,7 @@ int main(int argc, char** argv) {
             if (key == keys::FunctionKey(8)) {
                 terminal.ShowDosScreen();
                 terminal.HandOver();
-                RunChild("echo EDITOR-OUTPUT");
+                RunChild(std::string("echo EDITOR-OUTPUT; ") + kPrintModes + "; echo; sleep 1");
                 terminal.TakeBack();
             }
         }

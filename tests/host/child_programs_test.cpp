@@ -1,0 +1,217 @@
+// Child programs on the host: small scripts in a temporary tree that record how they were run.
+#include "platform/host/child_programs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "host/temp_tree.h"
+#include "platform/dos.h"
+#include "platform/host/host_files.h"
+#include "platform/machine.h"
+
+namespace {
+
+using platform::host::ChildPrograms;
+using platform::host::DriveKind;
+using platform::host::HostFiles;
+using platform::host::PosixFileSystem;
+namespace dos_error = platform::dos_error;
+
+// Keeps an environment variable and puts it back at the end.
+class SavedVariable {
+  public:
+    explicit SavedVariable(const char* name) : name_(name) {
+        if (const char* value = std::getenv(name)) value_ = value;
+    }
+    ~SavedVariable() {
+        if (value_)
+            setenv(name_, value_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> value_;
+};
+
+class ChildProgramsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        tree.Dir("bin");
+        tree.Dir("sub");
+        tree.Dir("tools");
+        tree.Dir("My Documents");
+        tree.File("My Documents/Brief an Müller.txt");
+        files = std::make_unique<HostFiles>(
+            fs, std::vector<platform::host::HostDrive>{{'C', DriveKind::LocalDisk, tree.Root()}},
+            tree.Root());
+        children = std::make_unique<ChildPrograms>(*files);
+        unsetenv("VISUAL");
+        unsetenv("EDITOR");
+    }
+
+    // A shell script that writes its directory and its arguments, one per line in brackets,
+    // to the record file named.
+    void Script(const std::string& relative, const std::string& record, mode_t mode = 0755) {
+        tree.File(
+            relative,
+            "#!/bin/sh\n{ pwd; for a in \"$0\" \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > '" +
+                tree.Path(record) + "'\n",
+            mode);
+    }
+
+    TempTree tree;
+    PosixFileSystem fs;
+    std::unique_ptr<HostFiles> files;
+    std::unique_ptr<ChildPrograms> children;
+    SavedVariable path{"PATH"}, visual{"VISUAL"}, editor{"EDITOR"};
+};
+
+TEST_F(ChildProgramsTest, TheTailBecomesWordsAndNothingIsExpanded) {
+    Script("bin/rec.exe", "record");
+    ASSERT_EQ(files->ChangeDir("SUB"), 0);
+    EXPECT_EQ(children->Execute("C:\\BIN\\REC.EXE",
+                                "one  \"two words\" *.txt $HOME;x `id` \"\" a\"b c\"d"),
+              0);
+    EXPECT_EQ(tree.Read("record"), tree.Path("sub") + "\n[" + tree.Path("bin/rec.exe") +
+                                       "]\n[one]\n[two words]\n[*.txt]\n[$HOME;x]\n[`id`]\n[]\n"
+                                       "[ab cd]\n");
+    EXPECT_EQ(children->TakeExitCode(), 0);
+}
+
+TEST_F(ChildProgramsTest, ExitCodesWithTheirKind) {
+    tree.File("bin/exit3.exe", "#!/bin/sh\nexit 3\n", 0755);
+    tree.File("bin/term.exe", "#!/bin/sh\nkill -TERM $$\n", 0755);
+    tree.File("bin/int.exe", "#!/bin/sh\nkill -INT $$\n", 0755);
+    EXPECT_EQ(children->Execute("C:\\BIN\\EXIT3.EXE", ""), 0);
+    EXPECT_EQ(children->TakeExitCode(), 3);
+    EXPECT_EQ(children->TakeExitCode(), 0);  // reading clears it
+    EXPECT_EQ(children->Execute("C:\\BIN\\TERM.EXE", ""), 0);
+    EXPECT_EQ(children->TakeExitCode(), 2 * 256 + 15);
+    EXPECT_EQ(children->Execute("C:\\BIN\\INT.EXE", ""), 0);
+    EXPECT_EQ(children->TakeExitCode(), 1 * 256 + 2);
+}
+
+TEST_F(ChildProgramsTest, StartFailures) {
+    tree.File("bin/plain.exe", "#!/bin/sh\nexit 0\n", 0644);
+    tree.File("bin/text.exe", "echo no interpreter line\n", 0755);
+    tree.File("bin/exit3.exe", "#!/bin/sh\nexit 3\n", 0755);
+    EXPECT_EQ(children->Execute("C:\\BIN\\EXIT3.EXE", ""), 0);
+    EXPECT_EQ(children->TakeExitCode(), 3);
+    EXPECT_EQ(children->Execute("C:\\BIN\\NOSUCH.EXE", ""), dos_error::kFileNotFound);
+    EXPECT_EQ(children->TakeExitCode(), 0) << "a failed start leaves no exit code";
+    EXPECT_EQ(children->Execute("C:\\NODIR\\X.EXE", ""), dos_error::kPathNotFound);
+    EXPECT_EQ(children->Execute("C:\\BIN\\PLAIN.EXE", ""), dos_error::kAccessDenied);
+    EXPECT_EQ(children->Execute("C:\\BIN", ""), dos_error::kAccessDenied);
+    // Never handed to a shell instead.
+    EXPECT_EQ(children->Execute("C:\\BIN\\TEXT.EXE", ""), dos_error::kBadFormat);
+    EXPECT_EQ(children->Execute("Q:\\X.EXE", ""), dos_error::kInvalidDrive);
+}
+
+// The program's way to the editor, through the DOS services on a machine over these files.
+class EditorTest : public ChildProgramsTest {
+  protected:
+    struct Process : platform::ProcessControl {
+        HostFiles* files;
+        std::string_view CommandTail() override { return {}; }
+        platform::DosPathList GetEnvironment(std::string_view name) override {
+            return name == "PATH" ? files->DosSearchPath() : platform::DosPathList();
+        }
+        void WriteStandardOutput(std::string_view) override {}
+        void Terminate(std::uint8_t, const platform::Pc&) override { std::abort(); }
+    };
+    struct Processes : platform::DosProcesses {
+        ChildPrograms* children;
+        void HandOverTerminal() override {}
+        void TakeBackTerminal() override {}
+        std::uint16_t Execute(std::string_view path, std::string_view tail) override {
+            return children->Execute(path, tail);
+        }
+        std::uint16_t TakeChildExitCode() override { return children->TakeExitCode(); }
+    };
+
+    void SetUp() override {
+        ChildProgramsTest::SetUp();
+        process.files = files.get();
+        processes.children = children.get();
+        platform::Backend backend;
+        backend.files = files.get();
+        backend.processes = &processes;
+        backend.process = &process;
+        machine = std::make_unique<platform::Machine>(backend);
+        platform::InstallMachine(*machine);
+        // A program of the editor's name in the directory being browsed, and a DOS one.
+        Script("sub/myed", "decoy");
+        tree.File("sub/edit.com", "", 0755);
+        ASSERT_EQ(files->ChangeDir("SUB"), 0);
+    }
+
+    // What RunEditor does: EDIT.COM along PATH, expanded, run with the file.
+    std::string FoundEditor() {
+        return std::string(dos::FSearch("EDIT.COM", dos::GetEnv("PATH").View()).View());
+    }
+    std::uint16_t RunEditor(std::string_view file) {
+        dos::Exec(dos::FExpand(FoundEditor()).View(), file);
+        return dos::DosError();
+    }
+
+    Process process;
+    Processes processes;
+    std::unique_ptr<platform::Machine> machine;
+};
+
+TEST_F(EditorTest, TheEditorOnPathGetsTheHostPathOfTheFile) {
+    Script("bin/myed", "record");
+    setenv("VISUAL", "myed --wait", 1);
+    setenv("PATH", (tree.Path("bin") + ":/usr/bin:/bin").c_str(), 1);
+    EXPECT_EQ(FoundEditor(), "C:\\BIN\\EDIT.COM");
+    EXPECT_EQ(RunEditor("C:\\MYDOCU~1\\BRIEFA~1.TXT"), 0);
+    EXPECT_EQ(tree.Read("record"), tree.Path("sub") + "\n[" + tree.Path("bin/myed") + "]\n[" +
+                                       tree.Path("My Documents/Brief an Müller.txt") + "]\n");
+    EXPECT_EQ(tree.Read("decoy"), "") << "the program in the browsed directory must not run";
+    EXPECT_EQ(dos::DosExitCode(), 0);
+}
+
+TEST_F(EditorTest, TheCurrentDirectoryOnlyWhenPathNamesIt) {
+    Script("bin/myed", "record");
+    setenv("EDITOR", "myed", 1);
+    setenv("PATH", (".:" + tree.Path("bin")).c_str(), 1);
+    EXPECT_EQ(FoundEditor(), "EDIT.COM");
+    EXPECT_EQ(RunEditor("C:\\SUB\\NEW.TXT"), 0);
+    EXPECT_EQ(tree.Read("decoy"), tree.Path("sub") + "\n[" + tree.Path("sub/./myed") + "]\n[" +
+                                      tree.Path("sub/NEW.TXT") + "]\n");
+    EXPECT_EQ(tree.Read("record"), "");
+}
+
+TEST_F(EditorTest, AnEditorOutsidePathStandsInTheCurrentDirectory) {
+    Script("tools/ed", "record");
+    setenv("VISUAL", (tree.Path("tools/ed") + " -f").c_str(), 1);
+    setenv("PATH", "/usr/bin:/bin", 1);
+    EXPECT_EQ(FoundEditor(), "EDIT.COM");
+    EXPECT_EQ(RunEditor("C:\\MYDOCU~1\\BRIEFA~1.TXT"), 0);
+    EXPECT_EQ(tree.Read("record"), tree.Path("sub") + "\n[" + tree.Path("tools/ed") + "]\n[" +
+                                       tree.Path("My Documents/Brief an Müller.txt") + "]\n");
+}
+
+TEST_F(EditorTest, WithoutVisualOrEditorTheSystemEditorThenVi) {
+    Script("bin/vi", "vi");
+    setenv("PATH", tree.Path("bin").c_str(), 1);
+    EXPECT_EQ(RunEditor("C:\\SUB\\MYED"), 0);
+    EXPECT_NE(tree.Read("vi"), "");
+    Script("bin/editor", "editor");
+    EXPECT_EQ(RunEditor("C:\\SUB\\MYED"), 0);
+    EXPECT_NE(tree.Read("editor"), "");
+}
+
+TEST_F(EditorTest, NoEditorCannotBeRun) {
+    setenv("VISUAL", "no-such-editor", 1);
+    setenv("PATH", tree.Path("bin").c_str(), 1);
+    EXPECT_EQ(FoundEditor(), "");
+    EXPECT_NE(RunEditor("C:\\SUB\\MYED"), 0);
+    EXPECT_EQ(tree.Read("decoy"), "");
+}
+
+}  // namespace

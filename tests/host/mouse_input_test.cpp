@@ -1,0 +1,82 @@
+// Mouse reports onto the driver: relative moves of its own pointer, left presses counted, the
+// wheel two rows a notch, the buttons' state.
+#include "platform/host/mouse_input.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::MouseDriver;
+using platform::host::MouseInput;
+using platform::host::MouseReport;
+using Action = MouseReport::Action;
+
+MouseReport Report(Action action, int column, int row, int button = 0, int wheel = 0) {
+    MouseReport report;
+    report.action = action;
+    report.column = column;
+    report.row = row;
+    report.button = button;
+    report.wheel = wheel;
+    return report;
+}
+
+TEST(MouseInputTest, ReportsMoveTheDriversOwnPointerByTheCellsMoved) {
+    MouseDriver driver(true);
+    MouseInput input;
+    driver.SetPosition(320, 96);
+    // The first report only says where the mouse is.
+    input.Apply(Report(Action::kMotion, 70, 3, 3), driver);
+    std::uint16_t x = 0, y = 0, buttons = 9;
+    driver.GetPosition(x, y, buttons);
+    EXPECT_EQ(x, 320);
+    EXPECT_EQ(y, 96);
+    EXPECT_EQ(buttons, 0);
+    input.Apply(Report(Action::kMotion, 72, 2, 3), driver);
+    driver.GetPosition(x, y, buttons);
+    EXPECT_EQ(x, 336);
+    EXPECT_EQ(y, 88);
+    // Setting the position moves the pointer alone; the next motion adds to it.
+    driver.SetPosition(0, 0);
+    input.Apply(Report(Action::kMotion, 73, 4, 3), driver);
+    driver.GetPosition(x, y, buttons);
+    EXPECT_EQ(x, 8);
+    EXPECT_EQ(y, 16);
+    // After a child had the terminal the mouse's cell is unknown again.
+    input.Forget();
+    input.Apply(Report(Action::kMotion, 1, 1, 3), driver);
+    driver.GetPosition(x, y, buttons);
+    EXPECT_EQ(x, 8);
+    EXPECT_EQ(y, 16);
+}
+
+TEST(MouseInputTest, LeftPressesAreCountedAndButtonsFollowPressAndRelease) {
+    MouseDriver driver(true);
+    MouseInput input;
+    input.Apply(Report(Action::kPress, 5, 5, 0), driver);
+    input.Apply(Report(Action::kRelease, 5, 5, 0), driver);
+    input.Apply(Report(Action::kPress, 5, 5, 0), driver);
+    input.Apply(Report(Action::kPress, 5, 5, 2), driver);  // right
+    std::uint16_t count = 0, x = 0, y = 0, buttons = 0;
+    driver.GetPressCount(0, count);
+    EXPECT_EQ(count, 2);
+    driver.GetPosition(x, y, buttons);
+    EXPECT_EQ(buttons, 3);
+    input.Apply(Report(Action::kRelease, 5, 5, -1), driver);  // X10: all released
+    driver.GetPosition(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+}
+
+TEST(MouseInputTest, TheWheelMovesThePointerTwoRowsANotch) {
+    MouseDriver driver(true);
+    MouseInput input;
+    driver.SetPosition(320, 96);
+    input.Apply(Report(Action::kWheel, 5, 5, 1, 1), driver);
+    input.Apply(Report(Action::kWheel, 5, 5, 0, -1), driver);
+    input.Apply(Report(Action::kWheel, 5, 5, 0, -1), driver);
+    std::uint16_t x = 0, y = 0, buttons = 0;
+    driver.GetPosition(x, y, buttons);
+    EXPECT_EQ(y, 96 - 16);
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+// What a TERM offers, and the display checks that follow from it and the terminal's size.
+#include "platform/host/terminal_caps.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::host::CheckDisplay;
+using platform::host::LookUpTerminal;
+using platform::host::TerminalFamily;
+
+TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
+    struct Case {
+        const char* term;
+        TerminalFamily family;
+        bool colour;
+        bool mouse;
+    };
+    const Case cases[] = {
+        {"xterm-256color", TerminalFamily::kXterm, true, true},
+        {"xterm", TerminalFamily::kXterm, true, true},
+        {"tmux-256color", TerminalFamily::kTmux, true, true},
+        {"screen", TerminalFamily::kTmux, true, true},
+        {"rxvt-unicode", TerminalFamily::kRxvt, true, true},
+        // The console reports no motion.
+        {"linux", TerminalFamily::kLinux, true, false},
+        // Terminals without colours.
+        {"vt100", TerminalFamily::kOther, false, false},
+        {"dumb", TerminalFamily::kOther, false, false},
+        {"", TerminalFamily::kOther, false, false},
+        // Not in this system's terminfo at all: a stranger, or one of a known family.
+        {"no-such-terminal", TerminalFamily::kOther, false, false},
+        {"xterm-nosuchvariant-256color", TerminalFamily::kXterm, true, true},
+    };
+    for (const Case& c : cases) {
+        auto caps = LookUpTerminal(c.term);
+        EXPECT_EQ(caps.family, c.family) << c.term;
+        EXPECT_EQ(caps.colours >= 8, c.colour) << c.term;
+        EXPECT_EQ(caps.mouse, c.mouse) << c.term;
+    }
+    EXPECT_EQ(LookUpTerminal("xterm-256color").colours, 256);
+    EXPECT_EQ(LookUpTerminal(nullptr).colours, 0);
+    EXPECT_TRUE(LookUpTerminal("linux").lineDrawing);
+}
+
+TEST(TerminalCapsTest, DisplayChecks) {
+    auto colour = LookUpTerminal("xterm");
+    auto mono = LookUpTerminal("vt100");
+    struct Case {
+        bool tty;
+        bool colourTerm;
+        int width, height;
+        bool colourDisplay, egaOrVga;
+    };
+    const Case cases[] = {
+        {true, true, 80, 25, true, true},   {true, true, 200, 60, true, true},
+        {false, true, 80, 25, false, true}, {true, false, 80, 25, false, true},
+        {true, true, 79, 25, true, false},  {true, true, 80, 24, true, false},
+        {true, true, 0, 0, true, true},  // a size the terminal does not report
+    };
+    for (const Case& c : cases) {
+        auto config = CheckDisplay(c.tty, c.colourTerm ? colour : mono, c.width, c.height);
+        EXPECT_EQ(config.colourDisplay, c.colourDisplay) << c.width << "x" << c.height;
+        EXPECT_EQ(config.egaOrVga, c.egaOrVga) << c.width << "x" << c.height;
+    }
+}
+
+}  // namespace
