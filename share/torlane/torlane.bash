@@ -1,7 +1,8 @@
 # Torlane's shell integration for bash. Source it from ~/.bashrc:
 #     source /usr/local/share/torlane/torlane.bash
 # `torlane` then leaves the shell in the directory browsed last, and after `torlane /DN` the
-# highlighted name stands, quoted, on the next command line without being run.
+# highlighted name stands, quoted, on the next command line without being run. It returns
+# Torlane's exit code.
 
 torlane() {
     local handover dir name status
@@ -14,7 +15,7 @@ torlane() {
     { IFS= read -r -d '' dir && IFS= read -r -d '' name; } <"$handover"
     command rm -f -- "$handover"
     if [[ -n $dir && ! $dir -ef . ]]; then
-        builtin cd -- "$dir" || status=$?
+        builtin cd -- "$dir"
     fi
     if [[ -n $name && $- == *i* ]]; then
         printf -v __torlane_pending '%q' "$name"

@@ -1,7 +1,8 @@
 # Torlane's shell integration for fish. Source it from ~/.config/fish/config.fish:
 #     source /usr/local/share/torlane/torlane.fish
 # `torlane` then leaves the shell in the directory browsed last, and after `torlane /DN` the
-# highlighted name stands, quoted, on the next command line without being run.
+# highlighted name stands, quoted, on the next command line without being run. It returns
+# Torlane's exit code.
 
 function torlane --description 'Browse to a directory and leave the shell there'
     set -l tmp /tmp
@@ -18,7 +19,7 @@ function torlane --description 'Browse to a directory and leave the shell there'
     end <$handover
     command rm -f -- $handover
     if test -n "$dir"; and not test "$dir" -ef .
-        cd -- $dir; or set exit_code $status
+        cd -- $dir
     end
     test -n "$name"; and commandline -i -- (string escape -- $name)
     return $exit_code

@@ -1,7 +1,8 @@
 # Torlane's shell integration for zsh. Source it from ~/.zshrc:
 #     source /usr/local/share/torlane/torlane.zsh
 # `torlane` then leaves the shell in the directory browsed last, and after `torlane /DN` the
-# highlighted name stands, quoted, on the next command line without being run.
+# highlighted name stands, quoted, on the next command line without being run. It returns
+# Torlane's exit code.
 
 torlane() {
     emulate -L zsh
@@ -12,10 +13,10 @@ torlane() {
     exit_code=$?
     # The file holds raw bytes: the directory and the name, each ended by a NUL. Nothing in it
     # is evaluated; a file Torlane never wrote yields nothing.
-    { IFS= read -r -d '' dir && IFS= read -r -d '' name } <"$handover"
+    { IFS= read -r -d '' dir && IFS= read -r -d '' name; } <"$handover"
     command rm -f -- "$handover"
     if [[ -n $dir && ! $dir -ef . ]]; then
-        builtin cd -- "$dir" || exit_code=$?
+        builtin cd -- "$dir"
     fi
     # The buffer stack: the next command line starts with it.
     [[ -n $name ]] && print -rz -- "${(q)name}"

@@ -299,6 +299,17 @@ run_integration_suite() {
     record_command_line
     expect_file "$OUT" ".." "the name of the parent directory"
 
+    # A drive is handed over as its mount point: after "..", the file, C: is the root.
+    clear_screen
+    start_torlane /DN
+    browse_here
+    down
+    down
+    keys F1
+    [[ -n $(next_prompt) ]] || fail "no name on the command line for C:"
+    record_command_line
+    expect_file "$OUT" "/" "the name of drive C:"
+
     # A name with a control character never reaches the command line.
     for ((i = 0; i < ${#CONTROL_NAMES[@]}; i++)); do
         dir=$WORK/cases/control$i
