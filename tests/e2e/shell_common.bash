@@ -69,15 +69,21 @@ wait_change() {
 
 prompt_count() { screen | grep -c '^PROMPT>' || true; }
 
-# Waits for the next prompt and echoes its line (the command line, after "PROMPT> ").
+# The command line of prompt n (after "PROMPT> ").
+prompt_line() { screen | grep '^PROMPT>' | sed -n "${1}p" | sed 's/^PROMPT> \{0,1\}//'; }
+
+# Waits for the next prompt and leaves its command line in LINE.
+LINE=
 next_prompt() {
-    local want=$((PROMPTS + 1)) i
+    local want=$((PROMPTS + 1)) i count
     for ((i = 0; i < 100; i++)); do
-        if (($(prompt_count) >= want)); then
+        count=$(prompt_count)
+        ((count <= want)) || fail "more prompts than commands: something ran twice"
+        if ((count == want)); then
             PROMPTS=$want
             # The shell may still be drawing the line it was handed.
             sleep 0.5
-            screen | grep '^PROMPT>' | sed -n "${want}p" | sed 's/^PROMPT> \{0,1\}//'
+            LINE=$(prompt_line "$want")
             return 0
         fi
         sleep 0.1
@@ -85,11 +91,21 @@ next_prompt() {
     fail "no prompt came back"
 }
 
+# The same, giving a line handed over late a few seconds more to appear.
+next_prompt_with_text() {
+    local i
+    next_prompt
+    for ((i = 0; i < 50 && ${#LINE} == 0; i++)); do
+        sleep 0.1
+        LINE=$(prompt_line "$PROMPTS")
+    done
+}
+
 # Runs a command at the prompt and waits for the next one.
 run() {
     type_text "$1"
     keys Enter
-    next_prompt >/dev/null
+    next_prompt
 }
 
 clear_screen() {
@@ -151,7 +167,7 @@ record_command_line() {
     keys C-e
     type_text "$RECORD_SUFFIX"
     keys Enter
-    next_prompt >/dev/null
+    next_prompt
 }
 
 # Starts torlane with the arguments given and waits for its path prompt.
@@ -237,7 +253,8 @@ run_integration_suite() {
     keys Enter
     wait_change "$before"
     keys F1
-    [[ -z $(next_prompt) ]] || fail "F1 without /DN put something on the command line"
+    next_prompt
+    [[ -z $LINE ]] || fail "F1 without /DN put something on the command line"
     record_state
     expect_file "$RC" $'0\n' "exit code after F1"
     expect_file "$WHERE" "$tree/sub dir"$'\n' "directory after F1"
@@ -245,7 +262,7 @@ run_integration_suite() {
     run "cd $tree"
     start_torlane
     keys Escape
-    next_prompt >/dev/null
+    next_prompt
     record_state
     expect_file "$RC" $'0\n' "exit code after Esc"
     expect_file "$WHERE" "$tree"$'\n' "directory after Esc"
@@ -257,7 +274,7 @@ run_integration_suite() {
     run "cd $deep"
     start_torlane
     keys Escape
-    next_prompt >/dev/null
+    next_prompt
     record_state
     expect_file "$WHERE" "$deep"$'\n' "directory after Esc in a long directory"
     run "cd $tree"
@@ -279,7 +296,8 @@ run_integration_suite() {
         browse_here
         down
         keys F1
-        [[ -n $(next_prompt) ]] || fail "no name on the command line for ${NAME_CASES[i]}"
+        next_prompt_with_text
+        [[ -n $LINE ]] || fail "no name on the command line for ${NAME_CASES[i]}"
         [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran: ${NAME_CASES[i]}"
         if screen | grep -qiE 'not found|unknown command'; then fail "something ran"; fi
         record_command_line
@@ -295,7 +313,8 @@ run_integration_suite() {
     start_torlane /DN
     browse_here
     keys F1
-    [[ -n $(next_prompt) ]] || fail "no name on the command line for .."
+    next_prompt_with_text
+    [[ -n $LINE ]] || fail "no name on the command line for .."
     record_command_line
     expect_file "$OUT" ".." "the name of the parent directory"
 
@@ -306,7 +325,8 @@ run_integration_suite() {
     down
     down
     keys F1
-    [[ -n $(next_prompt) ]] || fail "no name on the command line for C:"
+    next_prompt_with_text
+    [[ -n $LINE ]] || fail "no name on the command line for C:"
     record_command_line
     expect_file "$OUT" "/" "the name of drive C:"
 
@@ -321,7 +341,8 @@ run_integration_suite() {
         browse_here
         down
         keys F1
-        [[ -z $(next_prompt) ]] || fail "a name with a control character reached the command line"
+        next_prompt
+        [[ -z $LINE ]] || fail "a name with a control character reached the command line"
         wait_for "control character"
         record_state
         expect_file "$RC" $'0\n' "exit code after a refused name"

@@ -30,7 +30,7 @@ for kind in bash zsh fish; do
     keys Enter
     wait_change "$before"
     keys F1
-    next_prompt >/dev/null
+    next_prompt
     joined_screen | grep -F "$HINT" | grep -qF "source /" || fail "no hint after F1"
     joined_screen | grep -F "$HINT" | grep -qF "torlane.$kind" || fail "the hint names another shell"
     record_state
@@ -41,7 +41,7 @@ for kind in bash zsh fish; do
     clear_screen
     start_torlane
     keys Escape
-    next_prompt >/dev/null
+    next_prompt
     if joined_screen | grep -qF "$HINT"; then fail "a hint after Esc"; fi
 
     # F1 with /DN on the file (the second entry, after "sub").
@@ -51,16 +51,16 @@ for kind in bash zsh fish; do
     down
     down
     keys F1
-    line=$(next_prompt)
+    if tiocsti_allowed; then next_prompt_with_text; else next_prompt; fi
     [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
     if tiocsti_allowed; then
-        [[ -n $line ]] || fail "the name was not typed into the terminal"
+        [[ -n $LINE ]] || fail "the name was not typed into the terminal"
         if joined_screen | grep -qF "$HINT"; then fail "a hint although the name was typed"; fi
         record_command_line
         expect_file "$OUT" "$NAME" "typed name read back from the command line"
         [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
     else
-        [[ -z $line ]] || fail "something was typed although the kernel forbids it"
+        [[ -z $LINE ]] || fail "something was typed although the kernel forbids it"
         joined_screen | grep -F "$HINT" | grep -qF "the name was not typed" || fail "no hint for the name"
     fi
 done
