@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -53,6 +54,20 @@ constexpr std::optional<std::uint8_t> Cp437FromUnicode(char32_t codePoint) {
         if (kCp437ToUnicode[b] == codePoint) return static_cast<std::uint8_t>(b);
     }
     return std::nullopt;
+}
+
+// Appends the code point (below 10000h, as every glyph here is) in UTF-8.
+inline void AppendUtf8(std::string& out, char32_t codePoint) {
+    if (codePoint < 0x80) {
+        out += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        out += static_cast<char>(0xC0 | (codePoint >> 6));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (codePoint >> 12));
+        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
 }
 
 }  // namespace platform

@@ -18,16 +18,7 @@ std::string Utf8FromCp437(std::string_view cp437) {
         char32_t cp = kCp437ToUnicode[static_cast<unsigned char>(c)];
         // Control bytes of our own texts stay controls on a stream; glyphs are for the screen.
         if (static_cast<unsigned char>(c) < 0x20) cp = static_cast<unsigned char>(c);
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        AppendUtf8(out, cp);
     }
     return out;
 }
