@@ -10,8 +10,8 @@ INTEGRATION_DIR=$SOURCE_DIR/share/torlane
 
 # Short paths: the DOS form of every test directory must stay within 67 characters.
 WORK=$(mktemp -d /tmp/tl.XXXXXX)
-SOCKET=torlane_shell_$$
 SHELLS_STARTED=0
+SOCKET=torlane_shell_$$_0
 mkdir -p "$WORK/bin" "$WORK/home" "$WORK/tmp" "$WORK/cases"
 ln -s "$TORLANE" "$WORK/bin/torlane"
 OUT=$WORK/out      # what the finished command line printed
@@ -20,9 +20,15 @@ WHERE=$WORK/where  # the shell's directory afterwards
 
 cleanup() {
     tmux -L "$SOCKET" kill-server 2>/dev/null || true
+    # The server may leave its socket behind.
+    local n
+    for ((n = 1; n <= SHELLS_STARTED; n++)); do
+        rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/torlane_shell_$$_$n"
+    done
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 for tool in tmux bash zsh fish; do
     command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 1; }
