@@ -119,8 +119,8 @@ void PaintTypicalScreen(platform::Pc& pc) {
     for (int row = 6; row <= 18; ++row)
         for (int column = 20; column <= 60; ++column) {
             bool edge = row == 6 || row == 18 || column == 20 || column == 60;
-            pc.PutCell(column, row, edge ? 0xCD : static_cast<std::uint8_t>('a' + column % 26),
-                       row == 9 ? 0xF0 : 0x3F);
+            auto ch = static_cast<std::uint8_t>(edge ? 0xCD : 'a' + column % 26);
+            pc.PutCell(column, row, ch, row == 9 ? 0xF0 : 0x3F);
         }
 }
 

@@ -7,6 +7,7 @@ work=$(mktemp -d)
 socket="torlane-e2e-program-$$"
 cleanup() {
     tmux -L "$socket" kill-server 2>/dev/null || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
     rm -rf "$work"
 }
 trap cleanup EXIT
