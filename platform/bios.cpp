@@ -1,5 +1,7 @@
 #include "platform/bios.h"
 
+#include <cstdlib>
+
 #include "platform/machine.h"
 
 namespace bios {
@@ -10,7 +12,9 @@ platform::Pc& Pc() {
 }
 }  // namespace
 
-std::span<std::uint8_t> VideoMemory() {
+std::span<std::uint8_t> VideoMemory(std::uint16_t segment) {
+    constexpr std::uint16_t kColourTextSegment = 0xB800;
+    if (segment != kColourTextSegment) std::abort();  // a build setting, never the user's
     return Pc().video;
 }
 

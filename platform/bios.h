@@ -7,8 +7,9 @@
 
 namespace bios {
 
-// Screen memory at VideoSegment: 160 bytes per row, character and attribute per cell.
-std::span<std::uint8_t> VideoMemory();
+// The colour text screen memory at segment B800h: 160 bytes per row, character and attribute
+// per cell. The emulated PC has no other screen memory, so the segment must be B800h.
+std::span<std::uint8_t> VideoMemory(std::uint16_t segment);
 
 std::uint16_t ReadDataWord(std::uint16_t offset);
 void WriteDataWord(std::uint16_t offset, std::uint16_t value);

@@ -15,7 +15,6 @@ inline constexpr std::uint16_t KeyWord(std::uint8_t scanCode, std::uint8_t chara
 inline constexpr std::uint8_t kScanF1 = 59;
 inline constexpr std::uint8_t kScanF10 = 68;
 inline constexpr std::uint8_t kScanF11 = 133;
-inline constexpr std::uint8_t kScanF12 = 134;
 inline constexpr std::uint8_t kScanHome = 71;
 inline constexpr std::uint8_t kScanUp = 72;
 inline constexpr std::uint8_t kScanPgUp = 73;

@@ -6,6 +6,7 @@
 
 #include "platform/bios.h"
 #include "platform/text_screen.h"
+#include "toolkit/shared_state.h"
 #include "toolkit/video.h"
 #include "toolkit/window_slots.h"
 
@@ -52,7 +53,7 @@ void SaveArea(std::uint8_t n) {
     w.cursorX = static_cast<std::uint8_t>(crt::WhereX());
     w.cursorY = static_cast<std::uint8_t>(crt::WhereY());
     WholeScreen();
-    std::span<const std::uint8_t> video = bios::VideoMemory();
+    std::span<const std::uint8_t> video = bios::VideoMemory(VideoSegment);
     int lastRow = std::min(w.bottom + 1, kScreenRows);
     int lastColumn = std::min(w.right + 2, kScreenColumns);
     for (int row = w.top; row <= lastRow; ++row) {

@@ -353,10 +353,6 @@ void VirtualMachine::KeyAndMouseAt(std::uint16_t keyWord, std::uint16_t x, std::
     script_.push_back({Event::Kind::MouseAt, keyWord, true, x, y, {}});
 }
 
-void VirtualMachine::MouseMoveCells(int columns, int rows) {
-    script_.push_back({Event::Kind::MouseMove, 0, false, columns, rows, {}});
-}
-
 void VirtualMachine::MousePress(int presses) {
     script_.push_back({Event::Kind::MousePress, 0, false, presses, 0, {}});
 }
@@ -388,9 +384,6 @@ void VirtualMachine::AwaitInput(Pc& pcState, MouseDriver& mouse) {
             break;
         case Event::Kind::MouseAt:
             mouse.SetPosition(static_cast<std::uint16_t>(e.a), static_cast<std::uint16_t>(e.b));
-            break;
-        case Event::Kind::MouseMove:
-            if (mouse.Installed()) mouse.MoveByCells(e.a, e.b);
             break;
         case Event::Kind::MousePress:
             if (mouse.Installed())

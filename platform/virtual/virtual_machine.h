@@ -97,7 +97,6 @@ class VirtualMachine : public Display,
     void Key(std::uint16_t keyWord);
     void Type(std::string_view cp437);               // one key per character
     void MouseAt(std::uint16_t x, std::uint16_t y);  // the pointer as the next poll reads it
-    void MouseMoveCells(int columns, int rows);
     void MousePress(int presses = 1);
     void KeyAndMouseAt(std::uint16_t keyWord, std::uint16_t x, std::uint16_t y);
     void Tick(int seconds);  // the clock moves on; no key
@@ -123,7 +122,7 @@ class VirtualMachine : public Display,
     int presents = 0;
 
     // Runs the whole program with the command tail until it ends or waits past the script.
-    // Returns the exit code, or nullopt when it was still waiting.
+    // Returns the exit code, or nullopt when it was still waiting (or returned).
     std::optional<int> Run(std::function<void()> program);
 
     // --- Services ---
@@ -151,7 +150,7 @@ class VirtualMachine : public Display,
 
   private:
     struct Event {
-        enum class Kind { Key, MouseAt, MouseMove, MousePress, Tick, Action } kind;
+        enum class Kind { Key, MouseAt, MousePress, Tick, Action } kind;
         std::uint16_t key = 0;
         bool withKey = false;
         int a = 0, b = 0;
