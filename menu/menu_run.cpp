@@ -24,9 +24,6 @@ constexpr std::uint8_t kPastLast = 254;
 constexpr std::uint8_t kBeforeFirst = 255;
 
 constexpr std::uint8_t kNoKey = 255;  // LastKey for a mouse event
-constexpr std::uint8_t kExtendedKey = 0;
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
 constexpr std::uint8_t kSpace = 32;
 constexpr std::uint8_t kFirstLetterCode = 33;
 constexpr std::uint8_t kLastLetterCode = 254;
@@ -158,7 +155,7 @@ void WaitForInput(Run& run) {
 // The scan code of an extended key read in this pass, 0 for none. Arrows and page keys are
 // compared with it only, so a typed letter that shares a scan code's value never moves.
 std::uint8_t ReadExtendedKey(Run& run) {
-    if (LastKey != kExtendedKey) return 0;
+    if (LastKey != keys::kCharExtended) return 0;
     LastKey = crt::ReadKey();
     CheckHotKeys(run);
     return LastKey;
@@ -204,21 +201,21 @@ bool React(Run& run) {
             run.done = true;
         }
     }
-    if (run.mouse.pressCount == 1 || LastKey == kEnter) run.done = true;
+    if (run.mouse.pressCount == 1 || LastKey == keys::kCharEnter) run.done = true;
     if (w.choice <= MarkedCount(w) && (run.done || LastKey == kSpace)) {
         run.done = false;
         ToggleCheck(w);
         SelectRadio(w);
     }
-    if (LastKey == kEsc) {
+    if (LastKey == keys::kCharEsc) {
         w.choice = kCancelled;
         run.done = true;
     }
     if (w.letterExit != 0 && LastKey >= kFirstLetterCode && LastKey <= kLastLetterCode)
         EndWithCode(w, kCharacterTyped);
     // A cancel or a code stands; a push of the mouse that came with it does not move.
-    const bool settled = LastKey == kEsc || w.choice > kLastItemChoice;
-    if (!settled && (LastKey == kExtendedKey || run.mouse.mouseMoved)) {
+    const bool settled = LastKey == keys::kCharEsc || w.choice > kLastItemChoice;
+    if (!settled && (LastKey == keys::kCharExtended || run.mouse.mouseMoved)) {
         const std::uint8_t scanCode = ReadExtendedKey(run);
         if (w.horizontal != 0)
             MoveHorizontally(run, scanCode);

@@ -48,9 +48,16 @@ inline constexpr std::uint16_t kIns = Extended(kScanIns);
 inline constexpr std::uint16_t kDel = Extended(kScanDel);
 inline constexpr std::uint16_t kShiftTab = Extended(kScanShiftTab);
 
-inline constexpr std::uint16_t kEnter = KeyWord(0x1C, 13);
-inline constexpr std::uint16_t kEsc = KeyWord(0x01, 27);
-inline constexpr std::uint16_t kBackspace = KeyWord(0x0E, 8);
+// The characters the key read gives for the keys the program tests for; 0 announces an
+// extended key, whose scan code the next read gives.
+inline constexpr std::uint8_t kCharExtended = 0;
+inline constexpr std::uint8_t kCharBackspace = 8;
+inline constexpr std::uint8_t kCharEnter = 13;
+inline constexpr std::uint8_t kCharEsc = 27;
+
+inline constexpr std::uint16_t kEnter = KeyWord(0x1C, kCharEnter);
+inline constexpr std::uint16_t kEsc = KeyWord(0x01, kCharEsc);
+inline constexpr std::uint16_t kBackspace = KeyWord(0x0E, kCharBackspace);
 inline constexpr std::uint16_t kTab = KeyWord(0x0F, 9);
 inline constexpr std::uint16_t kSpace = KeyWord(0x39, 32);
 // What the BIOS stores for Ctrl-Break.

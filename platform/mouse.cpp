@@ -16,7 +16,7 @@ std::uint16_t Clamp(int value, int max) {
 }  // namespace
 
 void MouseDriver::HidePointer() {
-    if (installed_) ++hideCount_;
+    if (installed_) ++hideRequests_;
 }
 
 void MouseDriver::GetPosition(std::uint16_t& x, std::uint16_t& y, std::uint16_t& buttons) const {

@@ -28,7 +28,8 @@ class MouseDriver {
     void TurnWheel(int notches);
     void SetButtons(std::uint16_t buttons) { buttons_ = buttons; }
 
-    bool PointerHidden() const { return hideCount_ > 0; }
+    // How often function 2 was called; the pointer starts hidden and is never shown.
+    int HideRequests() const { return hideRequests_; }
     std::uint16_t X() const { return x_; }
     std::uint16_t Y() const { return y_; }
 
@@ -38,7 +39,7 @@ class MouseDriver {
     std::uint16_t y_ = 96;
     std::uint16_t buttons_ = 0;
     std::uint16_t leftPresses_ = 0;
-    int hideCount_ = 1;
+    int hideRequests_ = 0;
 };
 
 }  // namespace platform

@@ -75,13 +75,12 @@ void CheckForBreak() {
 
 }  // namespace
 
-void StartUp() {
+namespace {
+
+// The library's state after a mode set: the mode kept, the whole screen the window, the
+// attribute found at start.
+void AdoptMode(std::uint16_t mode) {
     auto& s = State();
-    std::uint16_t mode = Pc().VideoMode();
-    if (mode > 3 && mode != 7) {
-        mode = kModeColour80;
-        Pc().SetVideoMode(static_cast<std::uint8_t>(mode));
-    }
     s.lastMode = mode;
     s.windowLeft = 0;
     s.windowTop = 0;
@@ -90,15 +89,20 @@ void StartUp() {
     s.textAttr = s.normAttr;
 }
 
+}  // namespace
+
+void StartUp() {
+    std::uint16_t mode = Pc().VideoMode();
+    if (mode > 3 && mode != 7) {
+        mode = kModeColour80;
+        Pc().SetVideoMode(static_cast<std::uint8_t>(mode));
+    }
+    AdoptMode(mode);
+}
+
 void TextMode(std::uint16_t mode) {
-    auto& s = State();
     Pc().SetVideoMode(static_cast<std::uint8_t>(mode & 0xFF));
-    s.lastMode = mode;
-    s.windowLeft = 0;
-    s.windowTop = 0;
-    s.windowRight = platform::kColumns - 1;
-    s.windowBottom = platform::kRows - 1;
-    s.textAttr = s.normAttr;
+    AdoptMode(mode);
 }
 
 std::uint16_t LastMode() {

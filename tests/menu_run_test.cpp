@@ -319,7 +319,7 @@ TEST_F(MenuRunTest, RunHidesThePointerAndCentresItBeforeEachWait) {
     });
     Script({kEnter});
     Run();
-    EXPECT_TRUE(vm.machine().mouse.PointerHidden());
+    EXPECT_EQ(vm.machine().mouse.HideRequests(), 1);  // once at the start of the run
     EXPECT_EQ(positions, (std::vector<std::pair<int, int>>{{316, 96}, {316, 96}}));
 }
 

@@ -15,11 +15,7 @@ constexpr std::uint8_t kOpenField = 2;
 constexpr std::uint8_t kCloseField = 1;
 constexpr std::uint8_t kMoreLeft = 0x11;   // left-pointing triangle
 constexpr std::uint8_t kMoreRight = 0x10;  // right-pointing triangle
-constexpr std::uint8_t kEnter = 13;
-constexpr std::uint8_t kEsc = 27;
-constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kMouseClick = 1;
-constexpr std::uint8_t kExtendedKey = 0;
 constexpr std::uint8_t kFirstPrintable = 32;
 constexpr std::uint8_t kCursorNormal = 0;
 constexpr std::uint8_t kCursorHidden = 1;
@@ -80,7 +76,7 @@ void ExtendedKey(EditState& s, bool upCancels, bool downAccepts) {
             if (upCancels) CancelFlag = true;
             break;
         case keys::kScanDown:
-            if (downAccepts) LastKey = kEnter;
+            if (downAccepts) LastKey = keys::kCharEnter;
             break;
         default:
             break;
@@ -114,17 +110,17 @@ CountedText<67> EditLine(const CountedText<67>& initial, bool restoreOnCancel, b
         WaitInput();
 
         if (LastKey >= kFirstPrintable) TypeCharacter(s, LastKey, limit);
-        if (LastKey == kEsc) CancelFlag = true;
-        if (LastKey == kBackspace && s.pos > 1) {
+        if (LastKey == keys::kCharEsc) CancelFlag = true;
+        if (LastKey == keys::kCharBackspace && s.pos > 1) {
             --s.pos;
             s.text.Delete(static_cast<std::size_t>(s.pos));
         }
-        if (LastKey == kExtendedKey) {
+        if (LastKey == keys::kCharExtended) {
             LastKey = crt::ReadKey();
             ExtendedKey(s, upCancels, downAccepts);
         }
         if (CancelFlag) break;
-        if ((LastKey == kEnter || LastKey == kMouseClick) && (!s.text.Empty() || !requireText))
+        if ((LastKey == keys::kCharEnter || LastKey == kMouseClick) && (!s.text.Empty() || !requireText))
             break;
     }
 
