@@ -120,7 +120,8 @@ CountedText<67> EditLine(const CountedText<67>& initial, bool restoreOnCancel, b
             ExtendedKey(s, upCancels, downAccepts);
         }
         if (CancelFlag) break;
-        if ((LastKey == keys::kCharEnter || LastKey == kMouseClick) && (!s.text.Empty() || !requireText))
+        if ((LastKey == keys::kCharEnter || LastKey == kMouseClick) &&
+            (!s.text.Empty() || !requireText))
             break;
     }
 
