@@ -16,7 +16,7 @@ void MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
     switch (report.action) {
         case MouseReport::Action::kPress:
             buttons_ |= kButtonBits[report.button];
-            if (report.button == 0) driver.PressLeft();
+            if (report.button == 0) driver.PressLeftOnCell(report.column, report.row);
             break;
         case MouseReport::Action::kRelease:
             buttons_ = report.button < 0 ? 0 : buttons_ & ~kButtonBits[report.button];

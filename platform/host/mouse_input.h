@@ -1,5 +1,7 @@
 // Mouse reports from the terminal onto the driver's pointer model: the driver keeps its own
-// pointer, and each report moves it by the cells the mouse moved since the last one.
+// pointer, and each report moves it by the cells the mouse moved since the last one. A left
+// press is counted on the cell the terminal reported, which is where the user pointed, whatever
+// the driver's own pointer says.
 #pragma once
 
 #include "platform/host/key_decoder.h"
