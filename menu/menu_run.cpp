@@ -194,6 +194,7 @@ void WaitForInput(Run& run) {
         mouseEvent = PollMouse(run.mouse);
     } while (!mouseEvent && !keyReady);
     LastKey = keyReady ? UpperGerman(crt::ReadKey()) : kNoKey;
+    if (keyReady) ForgetChoosingPress();
 }
 
 // The scan code of an extended key read in this pass, 0 for none. Arrows and page keys are

@@ -80,6 +80,10 @@ void RememberChoosingPress(const MenuMouse& mouse) {
     ChoosingPressTime = mouse.pressTime;
 }
 
+void ForgetChoosingPress() {
+    ChoosingPressTime = kNoChoosingPress;
+}
+
 void IgnoreMovement(MenuMouse& mouse) {
     mouse.mouseLeft = mouse.mouseRight = mouse.mouseUp = mouse.mouseDown = false;
     mouse.mouseMoved = false;

@@ -42,5 +42,7 @@ void CentreMouse(MenuMouse& mouse);
 bool PollMouse(MenuMouse& mouse);
 // The press of the last poll chose an item.
 void RememberChoosingPress(const MenuMouse& mouse);
+// A key came: the next press is no second half of a double click.
+void ForgetChoosingPress();
 // The push and the wheel of the last poll do not move the highlight.
 void IgnoreMovement(MenuMouse& mouse);

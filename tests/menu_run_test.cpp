@@ -376,6 +376,7 @@ struct DoubleClickCase {
     std::uint8_t hour, minute, second, hundredths;  // when the first run ends
     int gap;                                        // hundredths until the second press
     bool dropped;
+    std::vector<Step> between = {};  // in the second run, before its press
 };
 void PrintTo(const DoubleClickCase& c, std::ostream* out) {
     *out << c.name;
@@ -396,6 +397,7 @@ TEST_P(DoubleClickTest, SecondPressSoonAfterAChoosingPressIsDropped) {
     Run();
     ASSERT_EQ(w.choice, 1);
     // Run again on the same slot: the press is on the highlighted line, which it would choose.
+    Script(c.between);
     Script({Wait(c.gap), PressOn(30, 6)});
     if (c.dropped) Script({kDown, kEnter});
     Run();
@@ -410,7 +412,8 @@ INSTANTIATE_TEST_SUITE_P(Menu, DoubleClickTest, ::testing::Values(
     DoubleClickCase{"AfterMoreThanFourTenths",    {PressOn(30, 6)}, 9, 4, 7, 0,   41, false},
     DoubleClickCase{"OverMidnight",               {PressOn(30, 6)}, 23, 59, 59, 80, 30, true},
     DoubleClickCase{"AfterAPressOffTheLines",     {Press()},        9, 4, 7, 0,   10, true},
-    DoubleClickCase{"NotAfterEnter",              {kEnter},         9, 4, 7, 0,   0,  false}),
+    DoubleClickCase{"NotAfterEnter",              {kEnter},         9, 4, 7, 0,   0,  false},
+    DoubleClickCase{"NotWithAKeyBetween",         {PressOn(30, 6)}, 9, 4, 7, 0,   0,  false, {kDown, kUp}}),
     [](const auto& param) { return std::string(param.param.name); });
 // clang-format on
 

@@ -11,7 +11,8 @@ namespace platform::host {
 
 class MouseInput {
   public:
-    void Apply(const MouseReport& report, MouseDriver& driver);
+    // True when the report was a press of the left button.
+    bool Apply(const MouseReport& report, MouseDriver& driver);
     // The mouse's cell is unknown again (after a child had the terminal): the next report
     // moves nothing.
     void Forget() { known_ = false; }

@@ -75,8 +75,10 @@ TEST(MouseInputTest, APressIsCountedOnTheCellTheTerminalReported) {
     driver.SetPosition(320, 96);
     input.Apply(Report(Action::kMotion, 30, 8), driver);
     input.Apply(Report(Action::kMotion, 30, 12), driver);
-    input.Apply(Report(Action::kPress, 30, 12, 0), driver);
-    input.Apply(Report(Action::kPress, 30, 12, 2), driver);  // right: no press of the left
+    // A left press, and only that, ends the terminal's delivery of reports.
+    EXPECT_TRUE(input.Apply(Report(Action::kPress, 30, 12, 0), driver));
+    EXPECT_FALSE(input.Apply(Report(Action::kPress, 30, 12, 2), driver));  // right
+    EXPECT_FALSE(input.Apply(Report(Action::kRelease, 30, 12, 0), driver));
     std::uint16_t count = 0, x = 0, y = 0, buttons = 0;
     driver.GetPressCount(0, count, x, y);
     EXPECT_EQ(count, 1);
