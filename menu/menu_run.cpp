@@ -1,13 +1,13 @@
 #include "menu/menu_run.h"
 
 #include <algorithm>
-#include <array>
 
 #include "menu/mouse_input.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "shell/keyboard_handover.h"
 #include "toolkit/clock.h"
+#include "toolkit/numbered.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/video.h"
@@ -106,7 +106,7 @@ struct ItemPlace {
     int row = 0;
     int width = 0;
 };
-using ItemPlaces = std::array<ItemPlace, 18>;
+using ItemPlaces = Numbered<ItemPlace, 17>;
 
 // After item i, the layout moves down one line for each gapAfter entry equal to i.
 void SkipGapLines(const WindowSlot& w, int i, int& column, int& row) {

@@ -9,7 +9,6 @@ constexpr std::uint16_t kCentreY = 96;
 constexpr int kDeadZoneX = 50;
 constexpr int kDeadZoneY = 15;
 constexpr std::uint16_t kLeftButton = 0;
-constexpr int kUnitsPerCell = 8;
 constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
 constexpr std::int32_t kDoubleClickTime = 40;  // hundredths of a second
 
@@ -65,8 +64,8 @@ bool PollMouse(MenuMouse& mouse) {
     std::uint16_t pressX = 0;
     std::uint16_t pressY = 0;
     mouse::GetPressCount(kLeftButton, mouse.pressCount, pressX, pressY);
-    mouse.pressColumn = pressX / kUnitsPerCell + 1;
-    mouse.pressRow = pressY / kUnitsPerCell + 1;
+    mouse.pressColumn = pressX / mouse::kUnitsPerCell + 1;
+    mouse.pressRow = pressY / mouse::kUnitsPerCell + 1;
     if (mouse.pressCount == 1) {
         mouse.pressTime = TimeOfDay();
         if (SoonAfterAChoosingPress(mouse.pressTime)) mouse.pressCount = 0;

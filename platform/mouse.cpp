@@ -5,7 +5,7 @@
 namespace platform {
 
 namespace {
-constexpr int kUnitsPerCell = 8;
+constexpr int kUnitsPerCell = mouse::kUnitsPerCell;
 constexpr int kMaxX = 639;
 constexpr int kMaxY = 199;
 constexpr int kRowsPerWheelNotch = 2;
