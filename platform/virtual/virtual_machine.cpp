@@ -357,8 +357,20 @@ void VirtualMachine::MousePress(int presses) {
     script_.push_back({Event::Kind::MousePress, 0, false, presses, 0, {}});
 }
 
+void VirtualMachine::MousePressOnCell(int column, int row) {
+    script_.push_back({Event::Kind::MousePressOnCell, 0, false, column, row, {}});
+}
+
+void VirtualMachine::MouseWheel(int notches) {
+    script_.push_back({Event::Kind::MouseWheel, 0, false, notches, 0, {}});
+}
+
 void VirtualMachine::Tick(int seconds) {
-    script_.push_back({Event::Kind::Tick, 0, false, seconds, 0, {}});
+    TickHundredths(seconds * 100);
+}
+
+void VirtualMachine::TickHundredths(int hundredths) {
+    script_.push_back({Event::Kind::Tick, 0, false, hundredths, 0, {}});
 }
 
 void VirtualMachine::At(std::function<void(VirtualMachine&)> action) {
@@ -387,10 +399,18 @@ void VirtualMachine::AwaitInput(Pc& pcState, MouseDriver& mouse) {
             break;
         case Event::Kind::MousePress:
             if (mouse.Installed())
-                for (int i = 0; i < e.a; ++i) mouse.PressLeft();
+                for (int i = 0; i < e.a; ++i) mouse.PressLeftOnCell(1, 1);
+            break;
+        case Event::Kind::MousePressOnCell:
+            if (mouse.Installed()) mouse.PressLeftOnCell(e.a, e.b);
+            break;
+        case Event::Kind::MouseWheel:
+            if (mouse.Installed()) mouse.TurnWheel(e.a);
             break;
         case Event::Kind::Tick: {
-            int total = now.second + e.a;
+            const int hundredths = now.hundredths + e.a;
+            now.hundredths = static_cast<std::uint8_t>(hundredths % 100);
+            int total = now.second + hundredths / 100;
             now.second = static_cast<std::uint8_t>(total % 60);
             int minutes = now.minute + total / 60;
             now.minute = static_cast<std::uint8_t>(minutes % 60);
