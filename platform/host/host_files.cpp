@@ -105,6 +105,13 @@ std::string HostCwd() {
     return buffer.data();
 }
 
+// What runs as a program on the host: a regular file, links followed, that the user may execute.
+bool IsExecutableFile(const std::string& hostPath) {
+    struct stat status {};
+    return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(hostPath.c_str(), X_OK) == 0;
+}
+
 // The real calls hold no state; one instance serves every HostFiles.
 FileSystem& SystemFileSystem() {
     static PosixFileSystem fileSystem;
@@ -311,6 +318,11 @@ bool HostFiles::FileExists(std::string_view path) {
     if (walk.drive == nullptr || walk.error != 0 || walk.depth == 0) return false;
     struct stat status {};
     return fileSystem_.Status(walk.host, status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+bool HostFiles::IsProgram(std::string_view path) {
+    std::string hostPath;
+    return HostPathOf(path, hostPath) == 0 && IsExecutableFile(hostPath);
 }
 
 bool HostFiles::DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) {

@@ -36,6 +36,8 @@ class HostFiles : public DosFiles {
     std::uint16_t FindNext(SearchRec& rec) override;
     DosPath ExpandPath(std::string_view name) override;
     bool FileExists(std::string_view path) override;
+    // A regular file the user may execute; its name does not matter.
+    bool IsProgram(std::string_view path) override;
     bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;
     void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
     // The diskette drives for the BIOS equipment word.
