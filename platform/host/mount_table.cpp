@@ -176,10 +176,12 @@ std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
     const MountEntry* rootMount = nullptr;
     for (std::size_t i = 0; i < mounts.size(); ++i) {
         const MountEntry& m = mounts[i];
-        // A later mount on the same point hides this one.
-        bool covered = std::any_of(mounts.begin(), mounts.end(), [&](const MountEntry& other) {
-            return other.parentId == m.id && other.mountPoint == m.mountPoint;
-        });
+        // A mount stacked on the same point hides this one, and so does a sibling mounted there
+        // later (the table lists mounts in the order they were made): one point, one letter.
+        bool covered = false;
+        for (std::size_t j = 0; j < mounts.size() && !covered; ++j)
+            covered = j != i && mounts[j].mountPoint == m.mountPoint &&
+                      (mounts[j].parentId == m.id || j > i);
         if (covered) continue;
         if (m.mountPoint == "/") {
             rootMount = &m;
