@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "host/temp_tree.h"
 #include "platform/host/host_files.h"
