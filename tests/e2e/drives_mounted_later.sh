@@ -2,6 +2,7 @@
 # The real binary in tmux, in a mount namespace of its own: a disk mounted while it runs appears
 # as a new drive line in the next list, and choosing it shows the disk.
 set -euo pipefail
+export LC_ALL=C.UTF-8
 torlane=$(realpath "$1")
 work=$(mktemp -d)
 socket="torlane-e2e-mounts-$$"
@@ -40,28 +41,29 @@ await() {
     fail "the screen never showed: $1"
 }
 key() { tmux -L "$socket" send-keys -t e2e "$@"; }
+# The screen with its colours, so that a moved highlight counts as a change.
+colours() { tmux -L "$socket" capture-pane -e -p -t e2e; }
 # Waits until the screen has changed from the one given and holds still.
 settled_after() {
     local now last=
     for _ in $(seq 1 100); do
-        now=$(screen)
+        now=$(colours)
         [[ $now != "$1" && $now == "$last" ]] && return 0
         last=$now
         sleep 0.1
     done
-    return 1
+    fail "the screen did not change"
 }
-# The letters of every drive line in the list, page by page.
+# The letters of every drive line in the list, page by page from the first, which shows.
 drive_letters() {
-    local before page letters=
-    before=$(screen)
-    key Home
-    settled_after "$before" || true
+    local page letters=
     for _ in $(seq 1 5); do
-        page=$(screen)
-        letters+=$(grep -oE '\[[A-Z]:\]' <<<"$page" | tr -d '[]:' | tr -d '\n')
+        page=$(colours)
+        letters+=$(screen | grep -oE '\[[A-Z]:\]' | tr -d '[]:\n')
+        # The arrow at the foot of the list says that more follows.
+        [[ $(screen | sed -n 20p) == *▼* ]] || break
         key PageDown
-        settled_after "$page" || break
+        settled_after "$page"
     done
     echo "$letters" | fold -w1 | sort -u | tr -d '\n'
 }
@@ -80,18 +82,16 @@ target=$(pgrep -P "$(cat "$work/pid")" -x torlane || cat "$work/pid")
 nsenter -t "$target" -m mount -o loop "$work/disk.img" "$work/tree/mnt" || skip "no loop device"
 key Escape
 await "Eingabetaste für Laufwerk"
-for _ in $(seq 1 60); do key BSpace; done
-key -l "*"
-key Enter
+key Enter  # the prompt holds the directory just shown
 await "Bitte Laufwerk, Verzeichnis und Datei wählen:"
 after=$(drive_letters)
 new=$(comm -13 <(fold -w1 <<<"$before") <(fold -w1 <<<"$after") | tr -d '\n')
 [ ${#new} = 1 ] || fail "drive letters before: $before, after: $after"
 
 # The new drive shows the disk.
-page=$(screen)
+page=$(colours)
 key "$(tr 'A-Z' 'a-z' <<<"$new")"
-settled_after "$page" || true
+settled_after "$page"
 key Enter
 await "$new:\\"
 await "MARKER"

@@ -4,6 +4,7 @@
 # whose short name ends in .COM, or that lies in a directory named like a program, and a file only
 # its owner may run, open in the editor.
 set -euo pipefail
+export LC_ALL=C.UTF-8
 torlane=$(realpath "$1")
 work=$(mktemp -d)
 socket="torlane-e2e-host-rules-$$"
@@ -56,18 +57,38 @@ await() {
     done
     fail "the screen never showed: $1"
 }
+await_gone() {
+    for _ in $(seq 1 100); do
+        screen | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    fail "the screen still shows: $1"
+}
 key() { tmux -L "$socket" send-keys -t e2e "$@"; }
-# Waits for the path prompt, then types a path over "*" or the last path and browses it.
+# The text in the prompt's field: row 13, columns 16-65.
+prompt_field() {
+    local row
+    row=$(screen | sed -n 13p)
+    row=${row:15:50}
+    echo "${row%"${row##*[! ]}"}"
+}
+# At the path prompt: the field emptied, the path typed, and its list shown. Keys go only to a
+# screen that waits for them: type-ahead is dropped at every wait.
 browse() {
     await "Eingabetaste für Laufwerk"
-    for _ in $(seq 1 60); do key BSpace; done
+    for _ in $(seq 1 10); do
+        [ -z "$(prompt_field)" ] && break
+        key BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace BSpace
+        sleep 0.1
+    done
+    [ -z "$(prompt_field)" ] || fail "the prompt did not empty"
     key -l -- "$1"
     key Enter
     await "Bitte Laufwerk, Verzeichnis und Datei wählen:"
 }
-# Chooses the list line of that text by its first letter and waits for the action menu.
+# The file's name heads the list: Enter chooses it.
 choose() {
-    key "$1"
+    browse "$1"
     await "$2"
     key Enter
     await "Datei ausführen"
@@ -78,10 +99,10 @@ tmux -L "$socket" new-session -d -s e2e -x 80 -y 25 \
      $as_user '$torlane'; echo EXIT=\$?; sleep 60"
 
 # The script: parameters, its words, and "Weiter" over its screen when it fails.
-browse "*"
-choose h "HELLO"
+choose "hello" "HELLO"
 await "Parameter..."
 key p
+await_gone "Datei ausführen"
 key -l -- "one two"
 key Enter
 await "Datei ausführen"
@@ -91,12 +112,11 @@ await "Weiter mit beliebiger Taste"
 key Space
 
 # Text files open in the editor, whatever their short name or directory says.
-for case in "*|r|README~1 COM|$work/tree/readme.comments" \
-    "example.com/*|n|NOTES    TXT|$work/tree/example.com/notes.txt"; do
-    IFS='|' read -r typed letter line host <<<"$case"
+for case in "README~1.COM|README~1 COM|$work/tree/readme.comments" \
+    "example.com/notes.txt|NOTES    TXT|$work/tree/example.com/notes.txt"; do
+    IFS='|' read -r typed line host <<<"$case"
     rm -f "$work/out/editor-args"
-    browse "$typed"
-    choose "$letter" "$line"
+    choose "$typed" "$line"
     if screen | grep -qF "Parameter..."; then fail "$host offers parameters"; fi
     key d
     await "Eingabetaste für Laufwerk"
@@ -105,11 +125,11 @@ for case in "*|r|README~1 COM|$work/tree/readme.comments" \
 done
 
 # A file only its owner may run is a program only for the owner.
-browse "*"
-choose o "OWNERX"
+choose "ownerx" "OWNERX"
 if [ $owner_runs = no ] && screen | grep -qF "Parameter..."; then fail "ownerx offers parameters"; fi
 if [ $owner_runs = yes ] && ! screen | grep -qF "Parameter..."; then fail "ownerx is no program"; fi
 key Escape
+await "Eingabetaste für Laufwerk"
 
 key Escape
 await "EXIT=0"
