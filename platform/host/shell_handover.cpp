@@ -224,16 +224,17 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
     std::string bytes(directory);
     bytes += '\0';
     if (name) bytes.append(*name).append(1, '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            result = HandOverFileResult::kSystemError;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
+    // The whole record in one write. A write cut short (a full disk, a file-size limit) is
+    // taken back, so that the shell never finds half a record.
+    ssize_t n = 0;
+    do {
+        n = write(fd, bytes.data(), bytes.size());
+    } while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(bytes.size())) {
+        int error = n < 0 ? errno : EFBIG;
+        if (n > 0 && ftruncate(fd, 0) != 0) error = errno;
+        errno = error;
+        result = HandOverFileResult::kSystemError;
     }
     const int error = errno;
     if (close(fd) != 0 && result == HandOverFileResult::kWritten)
