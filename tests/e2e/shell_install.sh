@@ -28,19 +28,31 @@ fish --no-config -c "source '$PREFIX/share/torlane/torlane.fish'; and functions 
 # Without the integration, F1 into a subdirectory: the hint names the file under this prefix
 # and the directory to change into by hand.
 start_shell bash without
+follow_into() {  # follow_into <directory>: F1 in its only subdirectory
+    run "cd $1"
+    type_text "$PREFIX/bin/torlane"
+    keys Enter
+    wait_for "<ESC> : Abbrechen"
+    browse_here
+    down
+    local before
+    before=$(screen)
+    keys Enter
+    wait_change "$before"
+    keys F1
+    next_prompt
+}
 tree=$WORK/cases/install
 mkdir -p "$tree/sub dir"
-run "cd $tree"
-type_text "$PREFIX/bin/torlane"
-keys Enter
-wait_for "<ESC> : Abbrechen"
-browse_here
-down
-before=$(screen)
-keys Enter
-wait_change "$before"
-keys F1
-next_prompt
+follow_into "$tree"
 joined_screen | grep -qF "add \"source $PREFIX/share/torlane/torlane.bash\" to ~/.bashrc" ||
     fail "the hint does not name the integration under the prefix"
 joined_screen | grep -qF "cd '$tree/sub dir'" || fail "the hint does not say where Torlane ended"
+
+# A directory name with a control character is not written to the terminal.
+clear_screen
+tree=$WORK/cases/control
+mkdir -p "$tree/"$'esc\x1b[31m'
+follow_into "$tree"
+joined_screen | grep -qF "ended in holds a control character" || fail "no word on the directory"
+if joined_screen | grep -qF "to go where"; then fail "the directory was printed"; fi
