@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -124,22 +125,22 @@ class Run {
         return field_.left <= right_ - 1;
     }
 
-    std::uint8_t Cell(const std::array<std::uint8_t, platform::kVideoBytes>& video, int column,
-                      int row, int part) const {
-        return video[(static_cast<std::size_t>(row - 1) * kColumns + column - 1) * kCellBytes +
-                     part];
+    static std::size_t Offset(int column, int row) {
+        return (static_cast<std::size_t>(row - 1) * kColumns + column - 1) * kCellBytes;
     }
-    bool InField(int column, int row) const {
-        return row == field_.row && column >= field_.left && column <= field_.right;
+    static std::uint8_t Cell(const std::array<std::uint8_t, platform::kVideoBytes>& video,
+                             int column, int row, int part) {
+        return video[Offset(column, row) + static_cast<std::size_t>(part)];
     }
-
+    // One comparison of the whole screen with the field's cells taken from before: the checks
+    // must not cost more than the editor they check.
     void CheckOutside() {
-        for (int row = 1; row <= 25; ++row)
-            for (int column = 1; column <= kColumns; ++column)
-                if (!InField(column, row))
-                    for (int part = 0; part < 2; ++part)
-                        FUZZ_CHECK(Cell(vm_.pc().video, column, row, part) ==
-                                   Cell(before_, column, row, part));
+        auto video = vm_.pc().video;
+        for (int column = field_.left; column <= field_.right; ++column)
+            for (std::size_t part = 0; part < kCellBytes; ++part)
+                video[Offset(column, field_.row) + part] =
+                    before_[Offset(column, field_.row) + part];
+        FUZZ_CHECK(std::memcmp(video.data(), before_.data(), video.size()) == 0);
     }
 
     void CheckWait() {
