@@ -55,7 +55,7 @@ class Run {
         if (input_.size() < 7) return;
         ResetProgramState();
         vm_.Start();
-        if (!PlaceWindow()) return;
+        PlaceWindow();
         for (std::size_t i = 0; i < vm_.pc().video.size(); ++i)
             vm_.pc().video[i] = static_cast<std::uint8_t>(i * 37 + i / 160);
         ResetSlot(kWindow);
@@ -96,14 +96,13 @@ class Run {
     }
 
   private:
-    // False for a placement outside the editor's contract (the field must start in the
-    // window, left of its last column).
-    bool PlaceWindow() {
+    void PlaceWindow() {
         auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(input_[i]); };
         left_ = 1 + at(0) % 70;
         right_ = std::min(kColumns, left_ + 3 + at(1) % 77);
         top_ = 1 + at(2) % 22;
         bottom_ = top_ + 2;
+        // The field must start inside the window, left of its last column.
         x_ = 1 + at(3) % (right_ - left_ - 1);
         row_ = 1 + (at(3) / 80) % (bottom_ - top_ + 1);
         maxLength_ = static_cast<std::uint8_t>(at(4) % 81);
@@ -122,7 +121,6 @@ class Run {
         field_.right = std::min(field_.left + maxLength_ + 1, right_ - 1);
         field_.row = top_ + row_ - 1;
         field_.visible = std::max(width >= x_ + maxLength_ + 2 ? maxLength_ : width - x_ - 2, 0);
-        return field_.left <= right_ - 1;
     }
 
     static std::size_t Offset(int column, int row) {
