@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/host/terminal_rows.h"
+
 // Last: terminfo's header defines macros with common names.
 #include <term.h>
 
@@ -29,6 +31,19 @@ constexpr FamilyName kFamilies[] = {
     {"screen", TerminalFamily::kTmux},   {"rxvt", TerminalFamily::kRxvt},
     {"linux", TerminalFamily::kLinux},
 };
+
+// The VGA's text colours by ANSI number: PC blue (1) is ANSI 4, PC red (4) is ANSI 1, and
+// so on, as the presenter maps them.
+constexpr std::uint32_t kVgaByAnsi[16] = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+};
+
+void AppendHex(std::string& out, std::uint32_t value, int digits) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out += kDigits[(value >> shift) & 15];
+}
 
 TerminalFamily FamilyOf(std::string_view term) {
     if (term == "st") return TerminalFamily::kXterm;
@@ -80,10 +95,39 @@ TerminalCaps LookUpTerminal(const char* term) {
     return caps;
 }
 
+Palette PaletteFor(TerminalFamily family, const char* setting) {
+    Palette palette;
+    if (setting != nullptr && std::string_view(setting) == "terminal") return palette;
+    if (family == TerminalFamily::kLinux) {
+        // ESC ] P n rrggbb for each colour; ESC ] R the console's own palette.
+        for (int n = 0; n < 16; ++n) {
+            palette.set += "\x1b]P";
+            AppendHex(palette.set, static_cast<std::uint32_t>(n), 1);
+            AppendHex(palette.set, kVgaByAnsi[n], 6);
+        }
+        palette.reset = "\x1b]R";
+        return palette;
+    }
+    palette.set = "\x1b]4";
+    for (int n = 0; n < 16; ++n) {
+        palette.set += ';' + std::to_string(n) + ";rgb:";
+        std::uint32_t rgb = kVgaByAnsi[n];
+        AppendHex(palette.set, rgb >> 16, 2);
+        palette.set += '/';
+        AppendHex(palette.set, (rgb >> 8) & 0xFF, 2);
+        palette.set += '/';
+        AppendHex(palette.set, rgb & 0xFF, 2);
+    }
+    palette.set += '\a';
+    palette.reset = "\x1b]104\a";
+    return palette;
+}
+
 PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int width, int height) {
     PcConfig config;
     config.colourDisplay = controllingTerminal && caps.colours >= kMinimumColours;
-    bool tooSmall = (width > 0 && width < kColumns) || (height > 0 && height < kRows);
+    // 24 rows show the PC screen without its row 23.
+    bool tooSmall = (width > 0 && width < kColumns) || (height > 0 && height < kRowsWithoutLeftOut);
     config.egaOrVga = !tooSmall;
     return config;
 }

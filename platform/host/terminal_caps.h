@@ -2,6 +2,8 @@
 // from the family its name belongs to otherwise; and the display checks that follow.
 #pragma once
 
+#include <string>
+
 #include "platform/pc.h"
 
 namespace platform::host {
@@ -20,8 +22,18 @@ struct TerminalCaps {
 // term may be null (TERM unset).
 TerminalCaps LookUpTerminal(const char* term);
 
+// The terminal's colours 0-15 as the VGA shows the sixteen PC colours, and the user's back.
+struct Palette {
+    std::string set;
+    std::string reset;
+};
+// setting is TORLANE_PALETTE (may be null): "terminal" keeps the user's colours, sending
+// nothing. Otherwise OSC 4 and OSC 104, which a terminal that does not know them ignores;
+// the Linux console has its own pair.
+Palette PaletteFor(TerminalFamily family, const char* setting);
+
 // The display checks: no colour without a controlling terminal or with fewer than eight
-// colours; no EGA/VGA on a terminal smaller than 80 x 25 (a size of 0 is one the terminal
+// colours; no EGA/VGA on a terminal smaller than 80 x 24 (a size of 0 is one the terminal
 // does not report, and passes).
 PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int columns, int rows);
 
