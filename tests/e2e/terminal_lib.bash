@@ -71,6 +71,7 @@ resize_to() {
 }
 
 text_shown() { pane_text | grep -qE -- "$1"; }
+text_gone() { ! text_shown "$1"; }
 wait_for_text() { wait_until text_shown "$1"; }
 
 file_has_line() { [ -f "$1" ] && grep -qE -- "$2" "$1"; }
@@ -98,7 +99,8 @@ start_probe() {
 expect_terminal_given_back() {
     local what=$1
     wait_for_text '^\$$' || fail "$what: no prompt"
-    type_line "stty -a | tr ' ;' '\n\n' | grep -E '^-?(icanon|echo|isig)\$' | tr '\n' ' '; echo :MODES"
+    # The marker is split on the command line, which may wrap in a narrow pane.
+    type_line "stty -a | tr ' ;' '\n\n' | grep -E '^-?(icanon|echo|isig)\$' | tr '\n' ' '; echo :MO''DES"
     wait_for_text ':MODES$' || fail "$what: stty did not answer"
     pane_text | grep -q '^isig icanon echo :MODES$' || fail "$what: modes not back"
     [ "$(pane_flag alternate_on)" = 0 ] || fail "$what: still on the alternate screen"
@@ -124,6 +126,7 @@ torlane_pid() { cat "$WORK/torlane.pid"; }
 # From Torlane's first screen to the action menu of a file of the tree.
 open_file() {
     local letter=$1 name=$2
+    wait_for_text 'Eingabetaste für Laufwerk' || return 1
     tm send-keys -t main Enter
     wait_for_text 'Bitte Laufwerk, Verzeichnis und Datei' || return 1
     tm send-keys -t main "$letter"
