@@ -50,6 +50,29 @@ TEST(MouseInputTest, ReportsMoveTheDriversOwnPointerByTheCellsMoved) {
     EXPECT_EQ(y, 16);
 }
 
+// A terminal of 24 rows shows PC rows 24 and 25 on its rows 23 and 24.
+TEST(MouseInputTest, OnTwentyFourRowsAMoveAcrossTheRowLeftOutCountsItToo) {
+    struct Case {
+        int terminalRows, fromRow, toRow, pcRowsMoved;
+    };
+    const Case cases[] = {
+        {24, 22, 23, 2}, {24, 23, 22, -2}, {24, 23, 24, 1},
+        {24, 20, 24, 5}, {25, 22, 23, 1},  {30, 24, 27, 3},
+    };
+    for (const Case& c : cases) {
+        MouseDriver driver(true);
+        MouseInput input;
+        input.SetTerminalRows(c.terminalRows);
+        driver.SetPosition(320, 96);
+        input.Apply(Report(Action::kMotion, 40, c.fromRow, 3), driver);
+        input.Apply(Report(Action::kMotion, 40, c.toRow, 3), driver);
+        std::uint16_t x = 0, y = 0, buttons = 0;
+        driver.GetPosition(x, y, buttons);
+        EXPECT_EQ(y, 96 + 8 * c.pcRowsMoved)
+            << c.terminalRows << " rows, " << c.fromRow << " to " << c.toRow;
+    }
+}
+
 TEST(MouseInputTest, LeftPressesAreCountedAndButtonsFollowPressAndRelease) {
     MouseDriver driver(true);
     MouseInput input;
