@@ -71,15 +71,15 @@ TEST(TerminalCapsTest, ThePaletteIsTheVgasUnlessTheUsersIsKept) {
     using platform::host::PaletteFor;
     using platform::host::TerminalFamily;
     auto xterm = PaletteFor(TerminalFamily::kXterm, nullptr);
-    EXPECT_EQ(xterm.set.substr(0, 35), "\x1b]4;0;rgb:00/00/00;1;rgb:aa/00/00;");
+    EXPECT_TRUE(xterm.set.starts_with("\x1b]4;0;rgb:00/00/00;1;rgb:aa/00/00;2;")) << xterm.set;
     EXPECT_NE(xterm.set.find(";3;rgb:aa/55/00;4;rgb:00/00/aa;"), std::string::npos);
     EXPECT_NE(xterm.set.find(";12;rgb:55/55/ff;"), std::string::npos);
-    EXPECT_EQ(xterm.set.substr(xterm.set.size() - 17), ";15;rgb:ff/ff/ff\a");
+    EXPECT_TRUE(xterm.set.ends_with(";14;rgb:55/ff/ff;15;rgb:ff/ff/ff\a"));
     EXPECT_EQ(xterm.reset, "\x1b]104\a");
     EXPECT_EQ(PaletteFor(TerminalFamily::kTmux, "vga").set, xterm.set);
 
     auto console = PaletteFor(TerminalFamily::kLinux, "");
-    EXPECT_EQ(console.set.substr(0, 20), "\x1b]P0000000\x1b]P1aa0000");
+    EXPECT_TRUE(console.set.starts_with("\x1b]P0000000\x1b]P1aa0000\x1b]P200aa00"));
     EXPECT_EQ(console.set.size(), 16u * 10);
     EXPECT_EQ(console.reset, "\x1b]R");
 
