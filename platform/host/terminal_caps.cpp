@@ -75,7 +75,7 @@ Terminfo ReadTerminfo(const char* term) {
 
 }  // namespace
 
-TerminalCaps LookUpTerminal(const char* term) {
+TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen) {
     TerminalCaps caps;
     if (term == nullptr || *term == 0 || std::string_view(term) == "dumb") return caps;
     caps.family = FamilyOf(term);
@@ -91,7 +91,8 @@ TerminalCaps LookUpTerminal(const char* term) {
         caps.lineDrawing = known;
     }
     // The Linux console reports button presses at best, without motion.
-    caps.mouse = known && caps.family != TerminalFamily::kLinux && (!info.found || info.mouseKey);
+    caps.mouse = known && caps.family != TerminalFamily::kLinux && !inGnuScreen &&
+                 (!info.found || info.mouseKey);
     return caps;
 }
 

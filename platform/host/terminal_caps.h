@@ -19,8 +19,10 @@ struct TerminalCaps {
     bool lineDrawing = false;
 };
 
-// term may be null (TERM unset).
-TerminalCaps LookUpTerminal(const char* term);
+// term may be null (TERM unset). inGnuScreen: a window of GNU screen (STY set, not inside
+// tmux), whose input parser holds a lone Esc back, until the next key, while a program has mouse
+// reporting on; there the mouse stays off so that Esc works.
+TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen = false);
 
 // The terminal's colours 0-15 as the VGA shows the sixteen PC colours, and the user's back.
 struct Palette {

@@ -41,6 +41,10 @@ TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
     EXPECT_EQ(LookUpTerminal("xterm-256color").colours, 256);
     EXPECT_EQ(LookUpTerminal(nullptr).colours, 0);
     EXPECT_TRUE(LookUpTerminal("linux").lineDrawing);
+    // GNU screen holds a lone Esc back while the mouse is reported: no mouse there.
+    EXPECT_TRUE(LookUpTerminal("screen-256color").mouse);
+    EXPECT_FALSE(LookUpTerminal("screen-256color", true).mouse);
+    EXPECT_EQ(LookUpTerminal("screen-256color", true).colours, 256);
 }
 
 TEST(TerminalCapsTest, DisplayChecks) {
