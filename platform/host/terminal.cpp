@@ -83,14 +83,18 @@ Terminal::Terminal()
       decoder_(HighBytesForCodeset(nl_langinfo(CODESET))),
       defaultCursor_(caps_.family == TerminalFamily::kLinux ? kLinuxDefaultCursor
                                                             : kDecDefaultCursor) {
-    Palette palette = PaletteFor(caps_.family, std::getenv("TORLANE_PALETTE"));
+    palette_ = PaletteFor(caps_.family, std::getenv("TORLANE_PALETTE"));
+    BuildSequences();
+}
+
+void Terminal::BuildSequences() {
     // Taking the terminal back from a child: its modes undone, ours set. The screen stays
     // where it is, so that the child's output still stands.
     takeBackSequence_ = kMouseOff;
     takeBackSequence_ += kChildModesOff;
     takeBackSequence_ += kAutowrapOff;
     if (caps_.mouse) takeBackSequence_ += kMouseOn;
-    takeBackSequence_ += palette.set;
+    takeBackSequence_ += palette_.set;
     resumeSequence_ = std::string(kEnterAlternate) + takeBackSequence_;
     // Undoes what the setup, the frames and a child changed, before leaving or clearing the
     // screen.
@@ -100,12 +104,26 @@ Terminal::Terminal()
     giveBackLook_ += defaultCursor_;
     giveBackLook_ += kShowCursor;
     giveBackLook_ += kAutowrapOn;
-    giveBackLook_ += palette.reset;
+    giveBackLook_ += palette_.reset;
     // Cleared first for a terminal that has no alternate screen, or has it turned off (GNU
     // screen without altscreen, the Linux console): the shell's prompt then starts at the top
     // of an empty screen instead of somewhere in the middle of Torlane's.
     leaveSequence_ = std::string(kClearScreen) + std::string(kLeaveAlternate);
     restoreSequence_ = giveBackLook_ + leaveSequence_;
+}
+
+// The user's colours, where the terminal cannot reset them itself; keys typed meanwhile are
+// kept.
+void Terminal::AskForColours() {
+    Write(palette_.query);
+    signals::DrainInput(fd_);
+    std::string others;
+    std::string reset = ResetFromAnswers(signals::TakeKeptInput(), others);
+    if (!reset.empty()) {
+        palette_.reset = reset;
+        BuildSequences();
+    }
+    decoder_.Feed(others, MonotonicMs());
 }
 
 Terminal::~Terminal() {
@@ -175,6 +193,8 @@ void Terminal::EnterFullScreen(std::string& out) {
         raw_ = RawModes(user_);
         signals::Install(fd_, user_, raw_);
         installed_ = true;
+        SetRaw();
+        if (!palette_.query.empty()) AskForColours();
     }
     SetRaw();
     Resize();

@@ -57,6 +57,8 @@ class Terminal : public Display, public InputSource {
         kChildOnNormal,     // handed over on the normal screen
     };
 
+    void BuildSequences();
+    void AskForColours();
     void EnterFullScreen(std::string& out);
     void Resize();
     // False once the terminal has hung up; nothing is sent to it after that.
@@ -80,6 +82,7 @@ class Terminal : public Display, public InputSource {
     KeyDecoder decoder_;
     MouseInput mouseInput_;
     std::string_view defaultCursor_;
+    Palette palette_;
     std::string giveBackLook_;
     std::string leaveSequence_;
     std::string restoreSequence_;

@@ -1,5 +1,6 @@
 #include "platform/host/terminal_caps.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/host/terminal_rows.h"
@@ -121,7 +122,34 @@ Palette PaletteFor(TerminalFamily family, const char* setting) {
     }
     palette.set += '\a';
     palette.reset = "\x1b]104\a";
+    if (family == TerminalFamily::kRxvt)
+        for (int n = 0; n < 16; ++n) palette.query += "\x1b]4;" + std::to_string(n) + ";?\a";
     return palette;
+}
+
+std::string ResetFromAnswers(std::string_view answers, std::string& others) {
+    constexpr std::string_view kAnswer = "\x1b]4;";
+    std::string reset;
+    while (!answers.empty()) {
+        std::size_t start = answers.find(kAnswer);
+        others.append(answers.substr(0, start));
+        if (start == std::string_view::npos) break;
+        answers.remove_prefix(start);
+        std::size_t end = answers.find_first_of("\a\x1b", kAnswer.size());
+        if (end == std::string_view::npos) break;  // cut short: no colour to trust
+        std::size_t length = answers[end] == '\a' ? end + 1 : end + 2;  // BEL or ESC backslash
+        std::string_view body = answers.substr(kAnswer.size(), end - kAnswer.size());
+        // n;rgb:... only: a number, then a colour without controls.
+        std::size_t semicolon = body.find(';');
+        bool printable = std::all_of(body.begin(), body.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
+        });
+        if (printable && semicolon != std::string_view::npos && semicolon > 0 &&
+            body.find_first_not_of("0123456789") == semicolon)
+            reset += std::string(kAnswer) + std::string(body) + '\a';
+        answers.remove_prefix(std::min(length, answers.size()));
+    }
+    return reset;
 }
 
 PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int width, int height) {

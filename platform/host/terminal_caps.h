@@ -28,7 +28,13 @@ TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen = false);
 struct Palette {
     std::string set;
     std::string reset;
+    // rxvt sets colours with OSC 4 but has no OSC 104 to reset them: its colours are asked
+    // for first (query), and the answers become the reset.
+    std::string query;
 };
+// The reset from a terminal's answers to Palette::query (OSC 4 ; n ; colour, ended by BEL or
+// ST); the bytes that are no answer go to others, in order. Empty when nothing answered.
+std::string ResetFromAnswers(std::string_view answers, std::string& others);
 // setting is TORLANE_PALETTE (may be null): "terminal" keeps the user's colours, sending
 // nothing. Otherwise OSC 4 and OSC 104, which a terminal that does not know them ignores;
 // the Linux console has its own pair.

@@ -22,7 +22,7 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGALRM, S
 constexpr int kStatusRequestTimeoutMs = 300;
 constexpr char kStatusRequest[] = "\x1b[5n";
 constexpr std::size_t kStatusAnswerLength = 4;  // CSI digit n
-constexpr std::size_t kMaxSequence = 512;
+constexpr std::size_t kMaxSequence = 1024;
 constexpr std::size_t kKeptInputSize = 4096;
 // Room to run a handler after the stack overflowed.
 constexpr std::size_t kAltStackSize = 64 * 1024;

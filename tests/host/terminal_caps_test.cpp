@@ -94,4 +94,28 @@ TEST(TerminalCapsTest, ThePaletteIsTheVgasUnlessTheUsersIsKept) {
     }
 }
 
+// rxvt has no OSC 104: its own colours, asked for at the start, become the reset.
+TEST(TerminalCapsTest, RxvtsColoursAreAskedForAndGivenBackAsItAnswered) {
+    using platform::host::PaletteFor;
+    using platform::host::ResetFromAnswers;
+    using platform::host::TerminalFamily;
+    auto rxvt = PaletteFor(TerminalFamily::kRxvt, nullptr);
+    EXPECT_TRUE(rxvt.query.starts_with("\x1b]4;0;?\a\x1b]4;1;?\a"));
+    EXPECT_TRUE(rxvt.query.ends_with("\x1b]4;15;?\a"));
+    EXPECT_EQ(PaletteFor(TerminalFamily::kXterm, nullptr).query, "");
+    EXPECT_EQ(PaletteFor(TerminalFamily::kRxvt, "terminal").query, "");
+
+    std::string others;
+    std::string reset = ResetFromAnswers(
+        "\x1b]4;4;rgb:0000/0000/cdcd\aq\x1b]4;12;rgb:0000/0000/ffff\x1b\\\x1b[A"
+        "\x1b]4;x;rgb:1/2/3\a\x1b]4;3;rgb:\n\a\x1b]4;7;rgb:aa",
+        others);
+    // BEL and ST both end an answer; a broken one or one cut short is no colour.
+    EXPECT_EQ(reset, "\x1b]4;4;rgb:0000/0000/cdcd\a\x1b]4;12;rgb:0000/0000/ffff\a");
+    EXPECT_EQ(others, "q\x1b[A");
+    others.clear();
+    EXPECT_EQ(ResetFromAnswers("ab", others), "");
+    EXPECT_EQ(others, "ab");
+}
+
 }  // namespace
