@@ -29,6 +29,10 @@ class HostFiles : public DosFiles {
               const std::string& startDirectory);
     ~HostFiles() override;
 
+    // Drives follow the mount table: when the source reports a change, the next search reads it
+    // again. A mount point keeps its letter while it is mounted; the current drive stays.
+    void WatchMounts(std::unique_ptr<MountSource> source, MountProbes probes);
+
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
     std::uint16_t ChangeDir(std::string_view path) override;
     std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
@@ -36,6 +40,8 @@ class HostFiles : public DosFiles {
     std::uint16_t FindNext(SearchRec& rec) override;
     DosPath ExpandPath(std::string_view name) override;
     bool FileExists(std::string_view path) override;
+    // A regular file the user may execute; its name does not matter.
+    bool IsProgram(std::string_view path) override;
     bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;
     void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
     // The diskette drives for the BIOS equipment word.
@@ -91,6 +97,7 @@ class HostFiles : public DosFiles {
     static constexpr std::size_t kSearchSlots = 8;
 
     Drive* DriveOf(char letter);
+    void RefreshDrives();
     Walk Resolve(std::string_view dosPath);
     int Listing(const std::string& hostPath, std::shared_ptr<const DirectoryListing>& listing);
     bool SameDirectory(const std::string& a, const std::string& b);
@@ -103,6 +110,8 @@ class HostFiles : public DosFiles {
     char currentDrive_ = 'C';
     std::array<Search, kSearchSlots> searches_;
     std::uint32_t nextHandle_ = 1;
+    std::unique_ptr<MountSource> mountSource_;
+    MountProbes mountProbes_;
 };
 
 }  // namespace platform::host

@@ -9,7 +9,7 @@ namespace {
 constexpr std::uint16_t kButtonBits[] = {1, 4, 2};
 }  // namespace
 
-void MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
+bool MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
     int row = PcRowOfTerminalRow(report.row, terminalRows_);
     if (known_ && (report.column != column_ || row != row_))
         driver.MoveByCells(report.column - column_, row - row_);
@@ -19,7 +19,7 @@ void MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
     switch (report.action) {
         case MouseReport::Action::kPress:
             buttons_ |= kButtonBits[report.button];
-            if (report.button == 0) driver.PressLeft();
+            if (report.button == 0) driver.PressLeftOnCell(report.column, row);
             break;
         case MouseReport::Action::kRelease:
             buttons_ = report.button < 0 ? 0 : buttons_ & ~kButtonBits[report.button];
@@ -31,6 +31,7 @@ void MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
             break;
     }
     driver.SetButtons(buttons_);
+    return report.action == MouseReport::Action::kPress && report.button == 0;
 }
 
 }  // namespace platform::host

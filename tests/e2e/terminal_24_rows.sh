@@ -34,9 +34,12 @@ highlighted '..  ' || fail "the list does not start on its first line"
 tm send-keys -t main -l $'\e[<35;40;22M'
 tm send-keys -t main -l $'\e[<35;40;23M'
 wait_until highlighted 'FAILS    EXE' || fail "the push across the row left out did not move down"
-# A left press chooses the line the highlight is on.
-tm send-keys -t main -l $'\e[<0;40;23M\e[<0;40;23m'
-wait_for_text 'Datei ausführen' || fail "the press did not choose the line"
+# Presses on a line: the first highlights it, the second chooses it.
+tm send-keys -t main -l $'\e[<0;40;13M\e[<0;40;13m'
+wait_until highlighted 'SLEEPER  EXE' || fail "the press did not highlight its line"
+text_shown 'Datei ausführen' && fail "one press chose the line"
+tm send-keys -t main -l $'\e[<0;40;13M\e[<0;40;13m'
+wait_for_text 'Datei ausführen' || fail "the second press did not choose the line"
 tm send-keys -t main Escape
 wait_for_text 'Eingabetaste für Laufwerk' || fail "no prompt after Esc"
 

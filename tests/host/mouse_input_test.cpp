@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using platform::MouseDriver;
@@ -88,6 +90,41 @@ TEST(MouseInputTest, LeftPressesAreCountedAndButtonsFollowPressAndRelease) {
     input.Apply(Report(Action::kRelease, 5, 5, -1), driver);  // X10: all released
     driver.GetPosition(x, y, buttons);
     EXPECT_EQ(buttons, 0);
+}
+
+// The user points with the terminal's pointer: a press is where the terminal saw it, however
+// far the driver's own pointer has been pushed.
+TEST(MouseInputTest, APressIsCountedOnTheCellTheTerminalReported) {
+    MouseDriver driver(true);
+    MouseInput input;
+    driver.SetPosition(320, 96);
+    input.Apply(Report(Action::kMotion, 30, 8), driver);
+    input.Apply(Report(Action::kMotion, 30, 12), driver);
+    // A left press, and only that, ends the terminal's delivery of reports.
+    EXPECT_TRUE(input.Apply(Report(Action::kPress, 30, 12, 0), driver));
+    EXPECT_FALSE(input.Apply(Report(Action::kPress, 30, 12, 2), driver));  // right
+    EXPECT_FALSE(input.Apply(Report(Action::kRelease, 30, 12, 0), driver));
+    std::uint16_t count = 0, x = 0, y = 0, buttons = 0;
+    driver.GetPressCount(0, count, x, y);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(x, (30 - 1) * 8);
+    EXPECT_EQ(y, (12 - 1) * 8);
+    driver.GetPosition(x, y, buttons);
+    EXPECT_EQ(y, 96 + 4 * 8);  // the motion still pushed the driver's pointer
+}
+
+// On 24 rows the press cell is a PC cell too: the terminal's row 23 is PC row 24.
+TEST(MouseInputTest, OnTwentyFourRowsAPressBelowRow22IsOnThePcRowShownThere) {
+    for (auto [terminalRows, row, pcRow] :
+         {std::tuple{24, 23, 24}, {24, 24, 25}, {24, 22, 22}, {25, 23, 23}}) {
+        MouseDriver driver(true);
+        MouseInput input;
+        input.SetTerminalRows(terminalRows);
+        input.Apply(Report(Action::kPress, 10, row, 0), driver);
+        std::uint16_t count = 0, x = 0, y = 0;
+        driver.GetPressCount(0, count, x, y);
+        EXPECT_EQ(y, (pcRow - 1) * 8) << terminalRows << " rows, row " << row;
+    }
 }
 
 TEST(MouseInputTest, TheWheelMovesThePointerTwoRowsANotch) {
