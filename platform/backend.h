@@ -48,6 +48,10 @@ class DosFiles {
     virtual std::uint16_t FindNext(SearchRec& rec) = 0;
     // A full upper-case DOS path against the current drive and directory.
     virtual DosPath ExpandPath(std::string_view name) = 0;
+    // A path as the user typed it, in the form the path split takes. A host whose names are
+    // longer than 8.3 reads "~" at the start as the user's home directory and a last component
+    // given by its host name as that entry's short name; DOS names stay as they are.
+    virtual DosPath TypedPath(std::string_view typed) = 0;
     // Whether a file (not a directory) of that path exists.
     virtual bool FileExists(std::string_view path) = 0;
     // Interrupt 21h, 4409h for drive n (1 = A:): false for a drive that does not exist.

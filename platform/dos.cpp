@@ -95,6 +95,10 @@ DosPath FExpand(std::string_view name) {
     return Host().files->ExpandPath(name);
 }
 
+DosPath TypedPath(std::string_view typed) {
+    return Host().files->TypedPath(typed);
+}
+
 CountedText<255> GetEnv(std::string_view name) {
     return Host().process->GetEnvironment(name);
 }

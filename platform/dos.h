@@ -36,6 +36,8 @@ void FindNext(SearchRec& rec);
 
 void FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name, CountedText<4>& ext);
 DosPath FExpand(std::string_view name);
+// A typed path in the form FSplit takes: host names and "~" become their DOS forms.
+DosPath TypedPath(std::string_view typed);
 CountedText<255> GetEnv(std::string_view name);
 // The name in the current directory, else in each ";"-separated directory of the list; "" when
 // it is found nowhere.

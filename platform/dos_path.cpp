@@ -34,7 +34,9 @@ void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name
     ext.Assign(rest.substr(dot));
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
+}
 
 char UpperNameChar(char c) {
     for (auto [small, capital] : kCp437Capitals)
@@ -50,7 +52,8 @@ bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& fu
     return true;
 }
 
-bool ResolvePathText(std::string_view currentDir, std::string_view name, CountedText<255>& full) {
+bool ResolvePathText(std::string_view currentDir, std::string_view name, CountedText<255>& full,
+                     bool keepCase) {
     // Working buffer longer than a DOS path, so that ".." can shorten what would not fit.
     std::array<char, 512> out{};
     std::size_t length = 0;
@@ -81,7 +84,7 @@ bool ResolvePathText(std::string_view currentDir, std::string_view name, Counted
                 continue;
             }
             append('\\');
-            for (char c : part) append(UpperNameChar(c));
+            for (char c : part) append(keepCase ? c : UpperNameChar(c));
         }
     };
     if (name.empty() || !IsPathSeparator(name[0])) addComponents(base);
@@ -100,7 +103,8 @@ std::array<char, 11> Fields(std::string_view text, bool expandStars) {
     fields.fill(' ');
     std::size_t dot = text.find('.');
     std::string_view base = text.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
     auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
         for (std::size_t i = 0; i < width && i < part.size(); ++i) {
             if (expandStars && part[i] == '*') {

@@ -23,6 +23,8 @@ constexpr std::array<std::string_view, 23> kDeviceNames = {
 constexpr std::string_view kShortNamePunctuation = "!#$%&'()-@^_`{}~";
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
+// "~999999" is the longest tail.
+constexpr std::size_t kMaxTailDigits = 6;
 
 bool IsDeviceName(std::string_view base) {
     return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
@@ -84,15 +86,6 @@ Basis BasisOf(const std::string& cp437) {
     return basis;
 }
 
-std::string Joined(std::string_view base, std::string_view ext) {
-    std::string out(base);
-    if (!ext.empty()) {
-        out += '.';
-        out += ext;
-    }
-    return out;
-}
-
 void MarkUnshown(std::string& out, bool& exact) {
     out += '_';
     exact = false;
@@ -100,17 +93,17 @@ void MarkUnshown(std::string& out, bool& exact) {
 
 }  // namespace
 
-Cp437Name NameToCp437(std::string_view hostName) {
-    Cp437Name name;
-    name.text.reserve(hostName.size());
+bool NameToCp437(std::string_view hostName, std::string& out) {
+    out.clear();
+    bool exact = true;
     for (std::size_t i = 0; i < hostName.size();) {
         auto lead = static_cast<unsigned char>(hostName[i]);
         if (lead < 0x80) {
             bool control = lead < 0x20 || lead == 0x7F;
             if (control)
-                MarkUnshown(name.text, name.exact);
+                MarkUnshown(out, exact);
             else
-                name.text += static_cast<char>(lead);
+                out += static_cast<char>(lead);
             ++i;
             continue;
         }
@@ -128,73 +121,138 @@ Cp437Name NameToCp437(std::string_view hostName) {
              (cp >= 0xD800 && cp <= 0xDFFF)))
             valid = false;
         if (!valid) {
-            MarkUnshown(name.text, name.exact);
+            MarkUnshown(out, exact);
             ++i;
             continue;
         }
         i += extra + 1;
         std::optional<std::uint8_t> byte = cp >= 0x80 ? Cp437FromUnicode(cp) : std::nullopt;
         if (byte && *byte >= 0x80)
-            name.text += static_cast<char>(*byte);
+            out += static_cast<char>(*byte);
         else
-            MarkUnshown(name.text, name.exact);
+            MarkUnshown(out, exact);
     }
+    return exact;
+}
+
+Cp437Name NameToCp437(std::string_view hostName) {
+    Cp437Name name;
+    name.exact = NameToCp437(hostName, name.text);
     return name;
+}
+
+const DosName* GivenAliases::AliasOf(std::string_view hostName) const {
+    auto it = byHost_.find(std::string(hostName));
+    return it == byHost_.end() ? nullptr : &it->second;
+}
+
+const std::string* GivenAliases::HostNameOf(std::string_view alias) const {
+    auto it = byAlias_.find(std::string(alias));
+    return it == byAlias_.end() ? nullptr : &it->second;
+}
+
+void GivenAliases::Give(std::string_view hostName, const DosName& alias) {
+    if (alias.Empty()) return;
+    auto [it, added] = byHost_.try_emplace(std::string(hostName), alias);
+    if (added) byAlias_.try_emplace(std::string(alias.View()), it->first);
+}
+
+void AssignShortNames(std::vector<NamedEntry>& sorted, const GivenAliases* given) {
+    std::vector<bool> done(sorted.size(), false);
+    // Aliases of the 8.3 passes; generated ones cannot meet each other (below). The views look
+    // into the entries, which do not move.
+    std::unordered_set<std::string_view> taken;
+    auto free = [&](std::string_view alias) {
+        return !taken.count(alias) && !(given && given->HostNameOf(alias));
+    };
+    auto take = [&](std::size_t i, std::string_view alias) {
+        if (!free(alias)) return false;
+        sorted[i].alias = DosName(alias);
+        taken.insert(sorted[i].alias.View());
+        done[i] = true;
+        return true;
+    };
+
+    if (given && !given->Empty()) {
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (const DosName* alias = given->AliasOf(sorted[i].hostName)) {
+                sorted[i].alias = *alias;
+                done[i] = true;
+            }
+        }
+    }
+    // Only a name of at most 12 characters can be 8.3; a stray continuation byte, which this
+    // count leaves out, makes a name inexact anyway.
+    auto may83 = [&](std::size_t i) {
+        if (done[i]) return false;
+        std::string_view name = sorted[i].hostName;
+        return std::count_if(name.begin(), name.end(), [](char c) {
+                   return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+               }) <= static_cast<std::ptrdiff_t>(kBaseLength + 1 + kExtensionLength);
+    };
+    std::string cp437;
+    // Upper-case 8.3 names are their own short names; no two host names share one.
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (!may83(i) || !NameToCp437(sorted[i].hostName, cp437)) continue;
+        if (Is83(cp437) && Upper(cp437) == cp437) take(i, cp437);
+    }
+    // 8.3 names in other case take their upper-case form while it is free.
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (!may83(i) || !NameToCp437(sorted[i].hostName, cp437)) continue;
+        if (Is83(cp437)) take(i, Upper(cp437));
+    }
+
+    // Everything else: the basis with the smallest free "~N". The tail of N's digits cuts the
+    // basis, so one alias form is a (cut basis, extension, digit count); each form remembers
+    // the smallest number not yet seen taken. Taken names never come free, so a form's count
+    // only goes up, and two forms never make the same alias: the work is linear.
+    std::unordered_map<std::string, std::uint32_t> nextOfForm;
+    std::string alias;
+    std::string form;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        if (done[i]) continue;
+        NameToCp437(sorted[i].hostName, cp437);
+        Basis basis = BasisOf(cp437);
+        std::uint32_t first = 1;
+        for (std::size_t digits = 1; digits <= kMaxTailDigits && !done[i]; ++digits) {
+            std::uint32_t last = first * 10 - 1;
+            std::size_t cut = std::min(basis.base.size(), kBaseLength - 1 - digits);
+            form.assign(basis.base, 0, cut);
+            form += '\0';
+            form += basis.ext;
+            form += static_cast<char>('0' + digits);
+            std::uint32_t& n = nextOfForm.try_emplace(form, first).first->second;
+            for (; n <= last; ++n) {
+                alias.assign(basis.base, 0, cut);
+                alias += '~';
+                alias += std::to_string(n);
+                if (!basis.ext.empty()) {
+                    alias += '.';
+                    alias += basis.ext;
+                }
+                if (free(alias)) {
+                    sorted[i].alias = DosName(alias);
+                    done[i] = true;
+                    ++n;
+                    break;
+                }
+            }
+            first *= 10;
+        }
+    }
 }
 
 std::vector<DosName> ShortNames(const std::vector<std::string>& names) {
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (!std::is_sorted(names.begin(), names.end()))
-        std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-
-    std::vector<Cp437Name> converted;
-    converted.reserve(names.size());
-    for (const std::string& n : names) converted.push_back(NameToCp437(n));
-
-    // The set of names taken looks into `aliases`, which never moves.
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+    std::vector<NamedEntry> sorted;
+    sorted.reserve(names.size());
+    for (std::size_t i : order) sorted.push_back({names[i], DosName(), 0});
+    AssignShortNames(sorted, nullptr);
     std::vector<DosName> aliases(names.size());
-    std::vector<bool> done(names.size(), false);
-    std::unordered_set<std::string_view> taken;
-    taken.reserve(names.size() * 2);
-    auto take = [&](std::size_t i, std::string_view alias) {
-        if (taken.count(alias)) return false;
-        aliases[i] = DosName(alias);
-        taken.insert(aliases[i].View());
-        done[i] = true;
-        return true;
-    };
-
-    // Upper-case 8.3 names are their own short names; no two host names share one.
-    for (std::size_t i : order) {
-        const Cp437Name& c = converted[i];
-        if (c.exact && Is83(c.text) && Upper(c.text) == c.text) take(i, c.text);
-    }
-    // 8.3 names in other case take their upper-case form while it is free.
-    for (std::size_t i : order) {
-        const Cp437Name& c = converted[i];
-        if (!done[i] && c.exact && Is83(c.text)) take(i, Upper(c.text));
-    }
-    // Everything else: the basis with the smallest free "~N". Names only get taken, so the
-    // smallest free number of a basis never goes down; each basis remembers where to go on.
-    std::unordered_map<std::string, std::uint32_t> nextNumber;
-    std::string alias;
-    for (std::size_t i : order) {
-        if (done[i]) continue;
-        Basis basis = BasisOf(converted[i].text);
-        std::uint32_t& n = nextNumber[Joined(basis.base, basis.ext)];
-        for (++n; n <= 999'999; ++n) {
-            std::string tail = "~" + std::to_string(n);
-            alias.assign(basis.base, 0, std::min(basis.base.size(), kBaseLength - tail.size()));
-            alias += tail;
-            if (!basis.ext.empty()) {
-                alias += '.';
-                alias += basis.ext;
-            }
-            if (take(i, alias)) break;
-        }
-    }
+    for (std::size_t k = 0; k < order.size(); ++k) aliases[order[k]] = sorted[k].alias;
     return aliases;
 }
 

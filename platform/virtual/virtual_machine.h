@@ -135,6 +135,7 @@ class VirtualMachine : public Display,
                             SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosPath ExpandPath(std::string_view name) override;
+    DosPath TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
     bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;
     void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
