@@ -2,11 +2,15 @@
 // as drive C:.
 #include "platform/host/host_files.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "host/temp_tree.h"
@@ -361,6 +365,84 @@ TEST_F(HostFilesTest, TheSearchReportsTheDirectoriesFirst) {
     EXPECT_EQ(
         std::vector<std::string>(names.begin(), names.begin() + 6),
         (std::vector<std::string>{".", "..", "AAFIRS~1", "ZZLAST~1", "ZZLINK~1", "AFILEL~1"}));
+}
+
+// What body returns when run as the user "nobody", in a child process: permissions are the
+// kernel's to decide, and root passes them all.
+std::string AsNobody(const std::function<std::string()>& body) {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) return "no user nobody";
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+            setuid(nobody->pw_uid) != 0)
+            _exit(2);
+        std::string text = body();
+        _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "the child failed";
+}
+
+std::string Names(const std::map<std::string, int>& found) {
+    std::string text;
+    for (const auto& [name, attributes] : found)
+        text += name + "=" + std::to_string(attributes) + " ";
+    return text;
+}
+
+// Started below a directory that can be passed through but not read (mode 711), the program
+// still knows where it is and can list and return to it.
+TEST_F(HostFilesTest, ATraverseOnlyParentStillLeadsToTheStartDirectory) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    tree.Dir("trav/inner");
+    tree.Dir("trav/Other Dir");
+    tree.File("trav/inner/data.txt", "", 0666);
+    chmod(tree.Root().c_str(), 0755);
+    chmod(tree.Path("trav").c_str(), 0711);
+    std::string seen = AsNobody([&] {
+        PosixFileSystem real;
+        HostFiles files(real, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Path("trav/inner"));
+        std::string home = CurrentDir(files);
+        std::string text = home + " | " + Names(List(files, "*.*", 0x31)) + "| ";
+        text += std::to_string(files.ChangeDir(home)) + " ";
+        // A sibling by its host name, its alias from that name alone.
+        text += std::to_string(files.ChangeDir("..\\Other Dir")) + " ";
+        text += CurrentDir(files) + " ";
+        text += files.HostCurrentDirectory() + " ";
+        // The unreadable directory itself cannot be listed, so it cannot be entered.
+        text += std::to_string(files.ChangeDir("\\TRAV"));
+        return text;
+    });
+    EXPECT_EQ(seen, "C:\\TRAV\\INNER | .=16 ..=16 DATA.TXT=32 | 0 0 C:\\TRAV\\OTHERD~1 " +
+                        tree.Path("trav/Other Dir") + " 3");
+}
+
+// Another user's directory that may be read but not searched (mode 744): its entries cannot be
+// examined, so they are listed by the kind the directory reports.
+TEST_F(HostFilesTest, AReadableButUnsearchableDirectoryListsItsEntriesByKind) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    tree.Dir("shown/sub dir");
+    tree.File("shown/a.txt");
+    tree.Link("shown/link", "a.txt");
+    chmod(tree.Root().c_str(), 0755);
+    chmod(tree.Path("shown").c_str(), 0744);
+    std::string seen = AsNobody([&] {
+        PosixFileSystem real;
+        HostFiles files(real, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Root());
+        return Names(List(files, "SHOWN\\*.*", 0x31));
+    });
+    EXPECT_EQ(seen, ".=16 ..=16 A.TXT=32 LINK=32 SUBDIR~1=16 ");
 }
 
 // Directories of a name long enough that each adds "\DIRECT~1" (9 characters) to the DOS path.
