@@ -23,30 +23,79 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool ByHostName(const ListedEntry& a, const ListedEntry& b) {
-    return a.hostName < b.hostName;
+// The first twelve bytes of a name as two numbers, so that most comparisons of a sort are one
+// or two, with the name's index and whether it may be 8.3 in a third: 16 bytes a name.
+struct SortKey {
+    std::uint64_t first;
+    std::uint32_t second;
+    std::uint32_t indexAnd83;  // bit 31: may be 8.3
+};
+constexpr std::size_t kKeyBytes = 12;
+constexpr std::uint32_t kMayBe83Bit = 0x8000'0000;
+
+SortKey KeyOf(std::string_view name, std::uint32_t index) {
+    auto byte = [&](std::size_t i) -> std::uint64_t {
+        return i < name.size() ? static_cast<unsigned char>(name[i]) : 0u;
+    };
+    SortKey key{0, 0, index | (MayBe83(name) ? kMayBe83Bit : 0)};
+    for (std::size_t i = 0; i < 8; ++i) key.first = key.first << 8 | byte(i);
+    for (std::size_t i = 8; i < kKeyBytes; ++i)
+        key.second = static_cast<std::uint32_t>(key.second << 8 | byte(i));
+    return key;
+}
+
+std::vector<ListedEntry> SortedEntries(const NameBlock& names) {
+    // The names are read here in the order of the block, so what else is learnt from their
+    // text is learnt now.
+    std::vector<SortKey> keys(names.Count());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = KeyOf(names.Name(i), static_cast<std::uint32_t>(i));
+    // Names hold no NUL, so the padding of a short prefix sorts it before its longer relatives.
+    std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+        if (a.first != b.first) return a.first < b.first;
+        if (a.second != b.second) return a.second < b.second;
+        std::string_view x = names.Name(a.indexAnd83 & ~kMayBe83Bit);
+        std::string_view y = names.Name(b.indexAnd83 & ~kMayBe83Bit);
+        return x.substr(std::min(kKeyBytes, x.size())) < y.substr(std::min(kKeyBytes, y.size()));
+    });
+    std::vector<ListedEntry> entries;
+    entries.reserve(keys.size());
+    for (const SortKey& k : keys) {
+        std::uint32_t index = k.indexAnd83 & ~kMayBe83Bit;
+        entries.push_back(
+            {names.Name(index), DosName(), names.kinds[index], (k.indexAnd83 & kMayBe83Bit) != 0});
+    }
+    return entries;
 }
 
 }  // namespace
 
+// The entries' views look into names_, which is in its place before they are made.
 DirectoryListing::DirectoryListing(NameBlock names, const GivenAliases* given)
-    : names_(std::move(names)) {
-    // The views look into names_, which is in its place now and never changes.
-    entries_.reserve(names_.Count());
-    for (std::size_t i = 0; i < names_.Count(); ++i)
-        entries_.push_back({names_.Name(i), DosName(), names_.kinds[i]});
-    std::sort(entries_.begin(), entries_.end(), ByHostName);
-    // Aliases come from the sorted names alone; the order of the search comes after.
-    AssignShortNames(entries_, given);
-    auto others = std::stable_partition(entries_.begin(), entries_.end(),
-                                        [](const ListedEntry& e) { return e.kind == DT_DIR; });
-    directoryCount_ = static_cast<std::size_t>(others - entries_.begin());
+    : names_(std::move(names)), entries_(SortedEntries(names_)), assigner_(entries_, given) {
+    order_.reserve(entries_.size());
+    for (bool directories : {true, false})
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if ((entries_[i].kind == DT_DIR) == directories)
+                order_.push_back(static_cast<std::uint32_t>(i));
     // The entries hold what the block's index told.
     std::vector<std::uint32_t>().swap(names_.starts);
     std::vector<std::uint8_t>().swap(names_.kinds);
 }
 
+const ListedEntry& DirectoryListing::Reported(std::size_t position) const {
+    std::uint32_t at = order_[position];
+    assigner_.AssignFirst(at + 1);
+    return entries_[at];
+}
+
+const std::vector<ListedEntry>& DirectoryListing::Entries() const {
+    assigner_.AssignFirst(entries_.size());
+    return entries_;
+}
+
 const ListedEntry* DirectoryListing::Find(std::string_view component) const {
+    assigner_.AssignFirst(entries_.size());
     std::string upper = UpperComponent(component);
     // The best match so far: 0 the exact short name, 1 the exact host name, 2 the short name
     // in any case, 3 the host name in any case.
@@ -74,15 +123,12 @@ const ListedEntry* DirectoryListing::Find(std::string_view component) const {
 }
 
 const ListedEntry* DirectoryListing::FindHostName(std::string_view hostName) const {
-    auto inGroup = [&](auto first, auto last) -> const ListedEntry* {
-        auto it = std::lower_bound(
-            first, last, hostName,
-            [](const ListedEntry& e, std::string_view n) { return e.hostName < n; });
-        return it != last && it->hostName == hostName && !it->alias.Empty() ? &*it : nullptr;
-    };
-    auto split = entries_.begin() + static_cast<std::ptrdiff_t>(directoryCount_);
-    const ListedEntry* found = inGroup(entries_.begin(), split);
-    return found ? found : inGroup(split, entries_.end());
+    auto it =
+        std::lower_bound(entries_.begin(), entries_.end(), hostName,
+                         [](const ListedEntry& e, std::string_view n) { return e.hostName < n; });
+    if (it == entries_.end() || it->hostName != hostName) return nullptr;
+    assigner_.AssignFirst(static_cast<std::size_t>(it - entries_.begin()) + 1);
+    return it->alias.Empty() ? nullptr : &*it;
 }
 
 int ListingCache::Get(const std::string& path, const GivenAliases* given,

@@ -23,13 +23,17 @@ using ListedEntry = NamedEntry;
 class DirectoryListing {
   public:
     // The kinds of `names` tell the directories (DT_DIR); `given` is the directory's memory of
-    // aliases, or null.
+    // aliases, or null, and outlives the listing.
     DirectoryListing(NameBlock names, const GivenAliases* given);
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
-    // The directories, then the other entries, each group sorted by host name.
-    const std::vector<ListedEntry>& Entries() const { return entries_; }
+    std::size_t Count() const { return entries_.size(); }
+    // The entries in the order of the search: the directories, then the others, each group
+    // sorted by host name. Short names are worked out as far as the search reaches.
+    const ListedEntry& Reported(std::size_t position) const;
+    // Every entry, sorted by host name.
+    const std::vector<ListedEntry>& Entries() const;
     // The entry a DOS path component names. The exact text first, case included: a short name,
     // else a host name (one that code page 437 holds whole); then a short name in any case,
     // then a host name in any case (the first in sorted order among names that differ only in
@@ -41,7 +45,8 @@ class DirectoryListing {
   private:
     NameBlock names_;  // the entries' host names look into it
     std::vector<ListedEntry> entries_;
-    std::size_t directoryCount_ = 0;
+    std::vector<std::uint32_t> order_;  // of the search: indexes into entries_
+    mutable ShortNameAssigner assigner_;
 };
 
 class ListingCache {

@@ -135,7 +135,7 @@ std::string HostHome() {
 // siblings are not known, only the aliases given there before.
 DosName AliasAlone(const GivenAliases& given, const std::string& hostName) {
     if (const DosName* alias = given.AliasOf(hostName)) return *alias;
-    std::vector<NamedEntry> alone = {{hostName, DosName(), 0}};
+    std::vector<NamedEntry> alone = {{hostName, DosName(), 0, MayBe83(hostName)}};
     AssignShortNames(alone, &given);
     return alone.front().alias;
 }
@@ -284,6 +284,10 @@ HostFiles::Walk HostFiles::Resolve(std::string_view dosPath) {
     return walk;
 }
 
+void HostFiles::ReleaseListings() {
+    for (Search& search : searches_) search.listing.reset();
+}
+
 bool HostFiles::SameDirectory(const std::string& a, const std::string& b) {
     struct stat sa {
     }, sb{};
@@ -311,7 +315,8 @@ std::uint16_t HostFiles::ChangeDir(std::string_view path) {
     if (walk.drive == nullptr) return dos_error::kInvalidDrive;
     if (walk.error != 0) return DosErrorOf(walk.error, true);
     // The directory must be one that can be listed; reading it now also serves the search that
-    // follows.
+    // follows. The searches before let their listings go first.
+    ReleaseListings();
     std::shared_ptr<const DirectoryListing> listing;
     if (int error = Listing(walk.host, listing); error != 0) return DosErrorOf(error, true);
     if (walk.dos.size() > DosPath::Capacity()) return dos_error::kPathNotFound;
@@ -326,6 +331,8 @@ std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attribute
     if (walk.drive == nullptr) return dos_error::kPathNotFound;
     if (walk.error != 0) return DosErrorOf(walk.error, false);
     if (walk.dos.size() > DosPath::Capacity()) return dos_error::kPathNotFound;
+    // A listing lives while its directory is searched: the older searches let theirs go.
+    ReleaseListings();
     Search search;
     if (int error = Listing(walk.host, search.listing); error != 0) return DosErrorOf(error, false);
     search.handle = nextHandle_++;
@@ -337,8 +344,6 @@ std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attribute
     search.readOnlyMount = fileSystem_.MountedReadOnly(walk.host);
     rec.handle = search.handle;
     rec.position = 0;
-    // A listing lives while its directory is searched: the older searches let theirs go.
-    for (Search& older : searches_) older.listing.reset();
     searches_[search.handle % kSearchSlots] = std::move(search);
     return FindNext(rec);
 }
@@ -348,11 +353,11 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
     if (search.handle != rec.handle) return dos_error::kNoMoreFiles;
     if (!search.listing && Listing(search.hostDir, search.listing) != 0)
         return dos_error::kNoMoreFiles;
-    const std::vector<ListedEntry>& entries = search.listing->Entries();
+    const DirectoryListing& listing = *search.listing;
     const std::uint32_t dotEntries = search.root ? 0 : 2;
     for (;;) {
         std::uint32_t position = rec.position;
-        if (position >= entries.size() + dotEntries) return dos_error::kNoMoreFiles;
+        if (position >= listing.Count() + dotEntries) return dos_error::kNoMoreFiles;
         ++rec.position;
         if (position < dotEntries) {
             std::string_view name = position == 0 ? "." : "..";
@@ -364,7 +369,7 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
             }
             continue;
         }
-        const ListedEntry& entry = entries[position - dotEntries];
+        const ListedEntry& entry = listing.Reported(position - dotEntries);
         if (entry.alias.Empty() || !MatchesMask(entry.alias.View(), search.pattern)) continue;
         bool hidden = entry.hostName[0] == '.';
         if (hidden && !(search.attributes & attr::kHidden)) continue;

@@ -105,6 +105,8 @@ class HostFiles : public DosFiles {
     // the directory again.
     int AliasOf(const std::string& hostDir, const std::string& hostName, DosName& alias);
     bool SameDirectory(const std::string& a, const std::string& b);
+    // Searches hold no listing any more; one that goes on reads its directory again.
+    void ReleaseListings();
 
     FileSystem& fileSystem_;
     ListingCache cache_;

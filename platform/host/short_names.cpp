@@ -142,12 +142,12 @@ Cp437Name NameToCp437(std::string_view hostName) {
 }
 
 const DosName* GivenAliases::AliasOf(std::string_view hostName) const {
-    auto it = byHost_.find(std::string(hostName));
+    auto it = byHost_.find(hostName);
     return it == byHost_.end() ? nullptr : &it->second;
 }
 
 const std::string* GivenAliases::HostNameOf(std::string_view alias) const {
-    auto it = byAlias_.find(std::string(alias));
+    auto it = byAlias_.find(alias);
     return it == byAlias_.end() ? nullptr : &it->second;
 }
 
@@ -157,82 +157,87 @@ void GivenAliases::Give(std::string_view hostName, const DosName& alias) {
     if (added) byAlias_.try_emplace(std::string(alias.View()), it->first);
 }
 
-void AssignShortNames(std::vector<NamedEntry>& sorted, const GivenAliases* given) {
-    std::vector<bool> done(sorted.size(), false);
-    // Aliases of the 8.3 passes; generated ones cannot meet each other (below). The views look
-    // into the entries, which do not move.
-    std::unordered_set<std::string_view> taken;
-    auto free = [&](std::string_view alias) {
-        return !taken.count(alias) && !(given && given->HostNameOf(alias));
-    };
-    auto take = [&](std::size_t i, std::string_view alias) {
-        if (!free(alias)) return false;
-        sorted[i].alias = DosName(alias);
-        taken.insert(sorted[i].alias.View());
-        done[i] = true;
-        return true;
-    };
+bool MayBe83(std::string_view hostName) {
+    // A stray continuation byte, which this count leaves out, makes a name inexact anyway.
+    constexpr std::size_t kLongest83 = kBaseLength + 1 + kExtensionLength;
+    if (hostName.size() <= kLongest83) return true;
+    if (hostName.size() > 4 * kLongest83) return false;
+    return static_cast<std::size_t>(std::count_if(hostName.begin(), hostName.end(), [](char c) {
+               return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+           })) <= kLongest83;
+}
 
-    if (given && !given->Empty()) {
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
-            if (const DosName* alias = given->AliasOf(sorted[i].hostName)) {
-                sorted[i].alias = *alias;
-                done[i] = true;
+ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given)
+    : sorted_(sorted), given_(given), done_(sorted.size(), false) {
+    if (given_ && !given_->Empty()) {
+        for (std::size_t i = 0; i < sorted_.size(); ++i) {
+            if (const DosName* alias = given_->AliasOf(sorted_[i].hostName)) {
+                sorted_[i].alias = *alias;
+                done_[i] = true;
             }
         }
     }
-    // Only a name of at most 12 characters can be 8.3; a stray continuation byte, which this
-    // count leaves out, makes a name inexact anyway.
-    auto may83 = [&](std::size_t i) {
-        if (done[i]) return false;
-        std::string_view name = sorted[i].hostName;
-        return std::count_if(name.begin(), name.end(), [](char c) {
-                   return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-               }) <= static_cast<std::ptrdiff_t>(kBaseLength + 1 + kExtensionLength);
-    };
-    std::string cp437;
+    std::vector<std::uint32_t> candidates;
+    for (std::size_t i = 0; i < sorted_.size(); ++i) {
+        if (done_[i] || !sorted_[i].mayBe83) continue;
+        if (NameToCp437(sorted_[i].hostName, cp437_) && Is83(cp437_))
+            candidates.push_back(static_cast<std::uint32_t>(i));
+    }
     // Upper-case 8.3 names are their own short names; no two host names share one.
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (!may83(i) || !NameToCp437(sorted[i].hostName, cp437)) continue;
-        if (Is83(cp437) && Upper(cp437) == cp437) take(i, cp437);
+    for (std::uint32_t i : candidates) {
+        NameToCp437(sorted_[i].hostName, cp437_);
+        if (Upper(cp437_) == cp437_) Take(i, cp437_);
     }
     // 8.3 names in other case take their upper-case form while it is free.
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (!may83(i) || !NameToCp437(sorted[i].hostName, cp437)) continue;
-        if (Is83(cp437)) take(i, Upper(cp437));
+    for (std::uint32_t i : candidates) {
+        if (done_[i]) continue;
+        NameToCp437(sorted_[i].hostName, cp437_);
+        Take(i, Upper(cp437_));
     }
+}
 
-    // Everything else: the basis with the smallest free "~N". The tail of N's digits cuts the
-    // basis, so one alias form is a (cut basis, extension, digit count); each form remembers
-    // the smallest number not yet seen taken. Taken names never come free, so a form's count
-    // only goes up, and two forms never make the same alias: the work is linear.
-    std::unordered_map<std::string, std::uint32_t> nextOfForm;
-    std::string alias;
-    std::string form;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        if (done[i]) continue;
-        NameToCp437(sorted[i].hostName, cp437);
-        Basis basis = BasisOf(cp437);
+bool ShortNameAssigner::Free(std::string_view alias) const {
+    return !taken_.count(alias) && !(given_ && given_->HostNameOf(alias));
+}
+
+bool ShortNameAssigner::Take(std::size_t i, std::string_view alias) {
+    if (!Free(alias)) return false;
+    sorted_[i].alias = DosName(alias);
+    taken_.insert(sorted_[i].alias.View());
+    done_[i] = true;
+    return true;
+}
+
+// Everything else: the basis with the smallest free "~N". The tail of N's digits cuts the
+// basis, so one alias form is a (cut basis, extension, digit count); each form remembers the
+// smallest number not yet seen taken. Taken names never come free, so a form's count only goes
+// up, and two forms never make the same alias: the work is linear.
+void ShortNameAssigner::AssignFirst(std::size_t count) {
+    for (; next_ < std::min(count, sorted_.size()); ++next_) {
+        std::size_t i = next_;
+        if (done_[i]) continue;
+        NameToCp437(sorted_[i].hostName, cp437_);
+        Basis basis = BasisOf(cp437_);
         std::uint32_t first = 1;
-        for (std::size_t digits = 1; digits <= kMaxTailDigits && !done[i]; ++digits) {
+        for (std::size_t digits = 1; digits <= kMaxTailDigits && !done_[i]; ++digits) {
             std::uint32_t last = first * 10 - 1;
             std::size_t cut = std::min(basis.base.size(), kBaseLength - 1 - digits);
-            form.assign(basis.base, 0, cut);
-            form += '\0';
-            form += basis.ext;
-            form += static_cast<char>('0' + digits);
-            std::uint32_t& n = nextOfForm.try_emplace(form, first).first->second;
+            form_.assign(basis.base, 0, cut);
+            form_ += '\0';
+            form_ += basis.ext;
+            form_ += static_cast<char>('0' + digits);
+            std::uint32_t& n = nextOfForm_.try_emplace(form_, first).first->second;
             for (; n <= last; ++n) {
-                alias.assign(basis.base, 0, cut);
-                alias += '~';
-                alias += std::to_string(n);
+                alias_.assign(basis.base, 0, cut);
+                alias_ += '~';
+                alias_ += std::to_string(n);
                 if (!basis.ext.empty()) {
-                    alias += '.';
-                    alias += basis.ext;
+                    alias_ += '.';
+                    alias_ += basis.ext;
                 }
-                if (free(alias)) {
-                    sorted[i].alias = DosName(alias);
-                    done[i] = true;
+                if (Free(alias_)) {
+                    sorted_[i].alias = DosName(alias_);
+                    done_[i] = true;
                     ++n;
                     break;
                 }
@@ -242,6 +247,10 @@ void AssignShortNames(std::vector<NamedEntry>& sorted, const GivenAliases* given
     }
 }
 
+void AssignShortNames(std::vector<NamedEntry>& sorted, const GivenAliases* given) {
+    ShortNameAssigner(sorted, given).AssignFirst(sorted.size());
+}
+
 std::vector<DosName> ShortNames(const std::vector<std::string>& names) {
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -249,7 +258,7 @@ std::vector<DosName> ShortNames(const std::vector<std::string>& names) {
               [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
     std::vector<NamedEntry> sorted;
     sorted.reserve(names.size());
-    for (std::size_t i : order) sorted.push_back({names[i], DosName(), 0});
+    for (std::size_t i : order) sorted.push_back({names[i], DosName(), 0, MayBe83(names[i])});
     AssignShortNames(sorted, nullptr);
     std::vector<DosName> aliases(names.size());
     for (std::size_t k = 0; k < order.size(); ++k) aliases[order[k]] = sorted[k].alias;

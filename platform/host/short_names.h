@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/dos_types.h"
@@ -37,8 +38,18 @@ class GivenAliases {
     bool Empty() const { return byHost_.empty(); }
 
   private:
-    std::unordered_map<std::string, DosName> byHost_;
-    std::unordered_map<std::string, std::string> byAlias_;
+    // Looked up by views, without a string made for each name of a big directory.
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    template <typename Value>
+    using ByText = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
+
+    ByText<DosName> byHost_;
+    ByText<std::string> byAlias_;
 };
 
 // One host name of a directory with its short name (empty when none was free) and the kind the
@@ -47,6 +58,34 @@ struct NamedEntry {
     std::string_view hostName;
     DosName alias;
     std::uint8_t kind = 0;
+    bool mayBe83 = true;  // MayBe83(hostName), found out where the name is read anyway
+};
+
+// Whether a host name is short enough to be an 8.3 name: at most 12 characters.
+bool MayBe83(std::string_view hostName);
+
+// Gives short names to a directory's entries, sorted by host name (bytewise, no two alike): the
+// 8.3 names and those given before at once, the others on demand in sorted order, as a listing
+// needs them. The entries stay in place while it works.
+class ShortNameAssigner {
+  public:
+    ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given);
+    // Every entry before `count` has its alias (or none, when none was free).
+    void AssignFirst(std::size_t count);
+
+  private:
+    bool Free(std::string_view alias) const;
+    bool Take(std::size_t i, std::string_view alias);
+
+    std::vector<NamedEntry>& sorted_;
+    const GivenAliases* given_;
+    std::vector<bool> done_;
+    // Aliases of the 8.3 names; generated ones cannot meet each other. The views look into the
+    // entries.
+    std::unordered_set<std::string_view> taken_;
+    std::unordered_map<std::string, std::uint32_t> nextOfForm_;
+    std::size_t next_ = 0;
+    std::string cp437_, form_, alias_;  // working buffers
 };
 
 // Gives each entry its short name. The entries are sorted by host name (bytewise, no two
