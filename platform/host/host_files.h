@@ -83,7 +83,8 @@ class HostFiles : public DosFiles {
     };
     struct Search {
         std::uint32_t handle = 0;
-        // Only the newest search holds its listing; an older one reads it again.
+        // Held until the next change of directory or search; a search that goes on after
+        // that reads its directory again.
         std::shared_ptr<const DirectoryListing> listing;
         std::string hostDir;
         GivenAliases* given = nullptr;
