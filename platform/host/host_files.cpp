@@ -395,8 +395,11 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         }
         if (!MatchesAttributes(attributes, search.attributes)) continue;
         rec.attr = attributes;
-        rec.name = entry.alias;
-        search.given->Give(entry.hostName, entry.alias);
+        // A listing read before the directory changed may have worked out another alias for
+        // a name that has since been given one: the one given counts.
+        const DosName* given = search.given->AliasOf(entry.hostName);
+        rec.name = given ? *given : entry.alias;
+        if (!given) search.given->Give(entry.hostName, entry.alias);
         return 0;
     }
 }
