@@ -19,6 +19,8 @@ namespace {
 constexpr std::uint8_t kMessageWindow = 4;
 constexpr std::uint8_t kPageLines = 9;
 constexpr std::uint8_t kListBackground = 10;
+constexpr std::uint8_t kMoreLeft = 0x11;
+constexpr std::uint8_t kPathLineWidth = 52;
 // Every kind from here up is a drive line; attribute bytes stay far below.
 constexpr std::uint8_t kFirstDriveKind = 239;
 
@@ -44,6 +46,7 @@ struct BrowserState {
     EntryTable table;
     std::uint8_t prevItemCount = 0;
     std::uint16_t changeResult = 0;
+    bool tooDeep = false;  // the directory chosen has no DOS path
 };
 
 void OpenPathLine(WindowSlot& slot, std::uint8_t windowNo) {
@@ -155,7 +158,14 @@ Outcome PagePass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
         return Outcome::NewDirectory;
     }
     if (IsDirectory(chosen)) {
-        dirText = dos::FExpand(chosen.name.View());
+        // A directory deeper than a DOS path expands to nothing; it is not found, rather than
+        // the empty text that would leave everything as it is.
+        platform::DosPath expanded = dos::FExpand(chosen.name.View());
+        if (expanded.Empty()) {
+            state.tooDeep = true;
+            return Outcome::NewDirectory;
+        }
+        dirText = expanded;
         return Outcome::NewDirectory;
     }
     maskText = chosen.name;
@@ -168,7 +178,12 @@ bool DirectoryPass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
                    CountedText<67>& dirText, CountedText<12>& maskText,
                    const ExtensionFilters& filters, bool& f1Exit) {
     OpenPathLine(slot, windowNo);
-    if (!ChangeDirChecked(dirText, state.changeResult)) {
+    bool entered = false;
+    if (state.tooDeep)
+        state.changeResult = platform::dos_error::kPathNotFound;
+    else
+        entered = ChangeDirChecked(dirText, state.changeResult);
+    if (!entered) {
         MessageBox(state.changeResult == platform::dos_error::kDriveNotReady
                        ? CountedText<255>("Laufwerk nicht bereit")
                        : CountedText<255>("Verzeichnis nicht gefunden!"),
@@ -178,8 +193,7 @@ bool DirectoryPass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
         return false;
     }
     dos::GetDir(0, dirText);
-    crt::Write(" ");
-    crt::Write(dirText.View());
+    WritePathLine(dirText.View(), kPathLineWidth);
 
     ResetSlot(windowNo);
     ScanDirectory(state.table, maskText, filters);
@@ -201,6 +215,18 @@ bool DirectoryPass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
 }
 
 }  // namespace
+
+void WritePathLine(std::string_view path, std::uint8_t width) {
+    // The last cell stays free: writing it would scroll the one-line window.
+    const std::size_t room = width > 2 ? width - 2u : 0u;
+    if (path.size() <= room) {
+        crt::Write(" ");
+        crt::Write(path);
+        return;
+    }
+    crt::WriteChar(kMoreLeft);
+    crt::Write(path.substr(path.size() - room));
+}
 
 void Browse(CountedText<67>& dirText, CountedText<12>& maskText, const ExtensionFilters& filters,
             std::uint8_t windowNo, bool& f1Exit) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "browser/entry_table.h"
 #include "platform/counted_text.h"
@@ -13,3 +14,7 @@
 // written only after a menu run, so the caller clears it.
 void Browse(CountedText<67>& dirText, CountedText<12>& maskText, const ExtensionFilters& filters,
             std::uint8_t windowNo, bool& f1Exit);
+
+// Writes a blank and the path into the current one-line window of the given width. A path too
+// long for it shows its end, behind the marker the line editor uses for text hidden at the left.
+void WritePathLine(std::string_view path, std::uint8_t width);

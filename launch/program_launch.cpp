@@ -18,7 +18,7 @@ constexpr std::uint8_t kPromptWindow = 2;
 constexpr std::uint8_t kEditorMessageWindow = 3;
 }  // namespace
 
-void RunProgram(const CountedText<79>& path, const CountedText<127>& parameters, bool useEditor) {
+void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters, bool useEditor) {
     SwitchClock(kClockStop);
     crt::TextMode(crt::kModeColour80);
     if (useEditor) {
@@ -53,7 +53,7 @@ void RunProgram(const CountedText<79>& path, const CountedText<127>& parameters,
     SaveDesktop();
 }
 
-void RunEditor(const CountedText<67>& file) {
+void RunEditor(const CountedText<80>& file) {
     SwitchClock(kClockStop);
     RestoreDosScreen();
     dos::SwapVectors();

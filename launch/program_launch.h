@@ -3,5 +3,6 @@
 
 #include "platform/counted_text.h"
 
-void RunProgram(const CountedText<79>& path, const CountedText<127>& parameters, bool useEditor);
-void RunEditor(const CountedText<67>& file);
+// The path is the whole path of the chosen file: a DOS directory, a backslash and an 8.3 name.
+void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters, bool useEditor);
+void RunEditor(const CountedText<80>& file);

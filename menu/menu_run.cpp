@@ -7,6 +7,7 @@
 #include "platform/text_screen.h"
 #include "shell/keyboard_handover.h"
 #include "toolkit/clock.h"
+#include "toolkit/numbered.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/video.h"
@@ -98,42 +99,85 @@ void EndWithCode(WindowSlot& w, std::uint8_t code) {
     w.choice = code;
 }
 
-void SkipGapLines(const WindowSlot& w, int i) {
-    for (int k = 1; k <= 4; ++k)
-        if (w.gapAfter[k] == i) crt::GotoXY(2, crt::WhereY() + 1);
+// Where an item stands, in window coordinates: the column of its leading blank, its row, and
+// the columns its bar covers.
+struct ItemPlace {
+    int column = 0;
+    int row = 0;
+    int width = 0;
+};
+using ItemPlaces = Numbered<ItemPlace, 17>;
+
+// After item i, the layout moves down one line for each gapAfter entry equal to i.
+void SkipGapLines(const WindowSlot& w, int i, int& column, int& row) {
+    for (int k = 1; k <= 4; ++k) {
+        if (w.gapAfter[k] == i) {
+            column = 2;
+            ++row;
+        }
+    }
+}
+
+// The one layout both the drawing and the mouse go by.
+ItemPlaces LayOutItems(const WindowSlot& w) {
+    const bool horizontal = w.horizontal != 0;
+    ItemPlaces places{};
+    int column = 2;
+    int row = horizontal ? 1 : 2;
+    for (int i = 1; i <= ItemCount(w); ++i) {
+        const int length = static_cast<int>(w.items[i].Length());
+        // A vertical bar reaches the window's second-to-last column.
+        const int width = horizontal ? length + 2 : std::max(length + 1, w.right - w.left - 1);
+        places[i] = {column, row, width};
+        if (horizontal) {
+            column += length + 5;  // three free columns between two bars
+        } else {
+            column = 2;
+            ++row;
+        }
+        SkipGapLines(w, i, column, row);
+    }
+    return places;
 }
 
 void DrawItems(const WindowSlot& w) {
     const bool horizontal = w.horizontal != 0;
-    crt::GotoXY(2, horizontal ? 1 : 2);
+    const ItemPlaces places = LayOutItems(w);
     for (int i = 1; i <= ItemCount(w); ++i) {
         const CountedText<55>& item = w.items[i];
         const int length = static_cast<int>(item.Length());
+        const ItemPlace& place = places[i];
+        crt::GotoXY(place.column, place.row);
         if (i == w.choice) SetBackground(w.selBackground);
-        const int start = crt::WhereX();
-        const int row = crt::WhereY();
         crt::WriteChar(' ');
         crt::Write(item.View());
         if (horizontal) {
             crt::WriteChar(' ');
         } else {
-            // The bar reaches the window's second-to-last column.
             const int fill = w.right - w.left - 2 - length;
             if (fill > 0) RepeatChar(' ', crt::TextAttr(), static_cast<std::uint16_t>(fill));
         }
         SetForeground(w.selForeground);
         if (HasHotLetter(w, i)) {
-            crt::GotoXY(start + w.hotPos[i], row);
+            crt::GotoXY(place.column + w.hotPos[i], place.row);
             crt::WriteChar(item.At(w.hotPos[i]));
         }
-        if (horizontal)
-            crt::GotoXY(start + length + 5, row);
-        else
-            crt::GotoXY(2, row + 1);
-        SkipGapLines(w, i);
         SetForeground(w.foreground);
         SetBackground(w.background);
     }
+}
+
+// The item whose bar the press of the last poll was made on; 0 for a press anywhere else.
+int PressedItem(const WindowSlot& w, const MenuMouse& mouse) {
+    const int column = mouse.pressColumn - w.left + 1;
+    const int row = mouse.pressRow - w.top + 1;
+    const ItemPlaces places = LayOutItems(w);
+    for (int i = 1; i <= ItemCount(w); ++i) {
+        const ItemPlace& place = places[i];
+        if (row == place.row && column >= place.column && column < place.column + place.width)
+            return i;
+    }
+    return 0;
 }
 
 // Keys typed while the menu was drawn are dropped. The key test waits until input or the next
@@ -150,6 +194,7 @@ void WaitForInput(Run& run) {
         mouseEvent = PollMouse(run.mouse);
     } while (!mouseEvent && !keyReady);
     LastKey = keyReady ? UpperGerman(crt::ReadKey()) : kNoKey;
+    if (keyReady) ForgetChoosingPress();
 }
 
 // The scan code of an extended key read in this pass, 0 for none. Arrows and page keys are
@@ -161,11 +206,16 @@ std::uint8_t ReadExtendedKey(Run& run) {
     return LastKey;
 }
 
+// The wheel turns through a horizontal menu, towards the user to the right; in a vertical menu
+// it acts through the two rows it pushes the pointer.
 void MoveHorizontally(Run& run, std::uint8_t scanCode) {
     WindowSlot& w = run.w;
-    if ((scanCode == keys::kScanRight || run.mouse.mouseRight) && w.choice < ItemCount(w))
+    const MenuMouse& mouse = run.mouse;
+    if ((scanCode == keys::kScanRight || mouse.mouseRight || mouse.wheel > 0) &&
+        w.choice < ItemCount(w))
         ++w.choice;
-    if ((scanCode == keys::kScanLeft || run.mouse.mouseLeft) && w.choice > 1) --w.choice;
+    if ((scanCode == keys::kScanLeft || mouse.mouseLeft || mouse.wheel < 0) && w.choice > 1)
+        --w.choice;
 }
 
 // Once a code has ended the run, nothing later in the pass moves the choice.
@@ -191,6 +241,21 @@ void MoveVertically(Run& run, std::uint8_t scanCode) {
         EndWithCode(w, kPageUp);
 }
 
+// A press on an item that is not highlighted only highlights it; on the highlighted item, or
+// anywhere else, it acts as Enter. Where the user pointed decides, so a push that came with the
+// press moves nothing.
+void PressOnce(Run& run) {
+    WindowSlot& w = run.w;
+    const int pressed = PressedItem(w, run.mouse);
+    if (pressed != 0) IgnoreMovement(run.mouse);
+    if (pressed != 0 && pressed != w.choice) {
+        w.choice = static_cast<std::uint8_t>(pressed);
+        return;
+    }
+    run.done = true;
+    RememberChoosingPress(run.mouse);
+}
+
 // One pass after its wait (or the first pass, with LastKey 255 and no mouse event). Returns
 // whether the run ends.
 bool React(Run& run) {
@@ -201,7 +266,8 @@ bool React(Run& run) {
             run.done = true;
         }
     }
-    if (run.mouse.pressCount == 1 || LastKey == keys::kCharEnter) run.done = true;
+    if (run.mouse.pressCount == 1) PressOnce(run);
+    if (LastKey == keys::kCharEnter) run.done = true;
     if (w.choice <= MarkedCount(w) && (run.done || LastKey == kSpace)) {
         run.done = false;
         ToggleCheck(w);

@@ -1,5 +1,6 @@
 #include "menu/mouse_input.h"
 
+#include "platform/dos.h"
 #include "platform/mouse.h"
 
 namespace {
@@ -8,13 +9,30 @@ constexpr std::uint16_t kCentreY = 96;
 constexpr int kDeadZoneX = 50;
 constexpr int kDeadZoneY = 15;
 constexpr std::uint16_t kLeftButton = 0;
+constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+constexpr std::int32_t kDoubleClickTime = 40;  // hundredths of a second
+
+std::int32_t TimeOfDay() {
+    std::uint8_t hour = 0, minute = 0, second = 0, hundredths = 0;
+    dos::GetTime(hour, minute, second, hundredths);
+    return ((hour * 60 + minute) * 60 + second) * 100 + hundredths;
+}
+
+// A clock set back makes the time since the last choice large, never negative.
+bool SoonAfterAChoosingPress(std::int32_t now) {
+    if (ChoosingPressTime == kNoChoosingPress) return false;
+    const std::int32_t elapsed = (now - ChoosingPressTime + kHundredthsPerDay) % kHundredthsPerDay;
+    return elapsed <= kDoubleClickTime;
+}
 }  // namespace
 
 void StartMenuMouse(MenuMouse& mouse) {
     mouse::HidePointer();
+    mouse::EnableWheel();
     std::uint16_t discarded = 0;
     mouse::GetPressCount(kLeftButton, discarded);
     mouse.mouseMoved = false;
+    mouse.wheel = 0;
     mouse.pressCount = 0;
 }
 
@@ -31,7 +49,8 @@ void CentreMouse(MenuMouse& mouse) {
 }
 
 bool PollMouse(MenuMouse& mouse) {
-    // Without a driver the calls leave these as preset: the pointer at the centre, no press.
+    // Without a driver the calls leave these as preset: the pointer at the centre, no wheel,
+    // no press.
     std::uint16_t x = mouse.centreX;
     std::uint16_t y = mouse.centreY;
     std::uint16_t buttons = 0;
@@ -40,8 +59,32 @@ bool PollMouse(MenuMouse& mouse) {
     mouse.mouseRight = x > mouse.rightBound;
     mouse.mouseUp = y < mouse.upperBound;
     mouse.mouseDown = y > mouse.lowerBound;
+    mouse.wheel = static_cast<std::int8_t>(buttons >> 8);
     mouse.pressCount = 0;
-    mouse::GetPressCount(kLeftButton, mouse.pressCount);
-    mouse.mouseMoved = mouse.mouseLeft || mouse.mouseRight || mouse.mouseUp || mouse.mouseDown;
+    std::uint16_t pressX = 0;
+    std::uint16_t pressY = 0;
+    mouse::GetPressCount(kLeftButton, mouse.pressCount, pressX, pressY);
+    mouse.pressColumn = pressX / mouse::kUnitsPerCell + 1;
+    mouse.pressRow = pressY / mouse::kUnitsPerCell + 1;
+    if (mouse.pressCount == 1) {
+        mouse.pressTime = TimeOfDay();
+        if (SoonAfterAChoosingPress(mouse.pressTime)) mouse.pressCount = 0;
+    }
+    mouse.mouseMoved =
+        mouse.mouseLeft || mouse.mouseRight || mouse.mouseUp || mouse.mouseDown || mouse.wheel != 0;
     return mouse.mouseMoved || mouse.pressCount > 0;
+}
+
+void RememberChoosingPress(const MenuMouse& mouse) {
+    ChoosingPressTime = mouse.pressTime;
+}
+
+void ForgetChoosingPress() {
+    ChoosingPressTime = kNoChoosingPress;
+}
+
+void IgnoreMovement(MenuMouse& mouse) {
+    mouse.mouseLeft = mouse.mouseRight = mouse.mouseUp = mouse.mouseDown = false;
+    mouse.mouseMoved = false;
+    mouse.wheel = 0;
 }

@@ -1,6 +1,8 @@
 // The mouse in a menu run: the pointer is put at a fixed centre before every wait, and a push
 // that carries it out of the dead zone around the centre counts as one arrow key; a press of
-// the left button counts as Enter. The pointer itself is never shown.
+// the left button counts as Enter. The pointer itself is never shown. A terminal's user points
+// with the terminal's own pointer, so a press also brings the cell it was made on, and the
+// wheel turns through a horizontal menu.
 #pragma once
 
 #include <cstdint>
@@ -15,12 +17,32 @@ struct MenuMouse {
     bool mouseUp = false;
     bool mouseDown = false;
     bool mouseMoved = false;
+    int wheel = 0;                 // notches turned, positive towards the user
     std::uint16_t pressCount = 0;  // left-button presses since the previous count
+    int pressColumn = 0;           // the screen cell (1-based) of the last of them
+    int pressRow = 0;
+    std::int32_t pressTime = 0;  // when a single press was polled, hundredths of the day
 };
 
-// At the start of a run: the pointer hidden, earlier presses dropped, no results.
+// No press has chosen an item yet.
+inline constexpr std::int32_t kNoChoosingPress = -1;
+// When the last press that chose (or switched) an item was polled, in hundredths of a second
+// since midnight. It outlives the run: the second press of a double click comes after the menu
+// that the first one ended.
+inline std::int32_t ChoosingPressTime = kNoChoosingPress;
+
+// At the start of a run: the pointer hidden, the wheel on, earlier presses and turns dropped,
+// no results.
 void StartMenuMouse(MenuMouse& mouse);
 // Before every wait: the pointer to the centre and the dead zone around it.
 void CentreMouse(MenuMouse& mouse);
-// True when the pointer left the dead zone or the left button was pressed.
+// True when the pointer left the dead zone, the wheel turned or the left button was pressed. A
+// single press soon after one that chose an item is dropped: it is the second half of a double
+// click.
 bool PollMouse(MenuMouse& mouse);
+// The press of the last poll chose an item.
+void RememberChoosingPress(const MenuMouse& mouse);
+// A key came: the next press is no second half of a double click.
+void ForgetChoosingPress();
+// The push and the wheel of the last poll do not move the highlight.
+void IgnoreMovement(MenuMouse& mouse);

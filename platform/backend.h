@@ -54,6 +54,9 @@ class DosFiles {
     virtual DosPath TypedPath(std::string_view typed) = 0;
     // Whether a file (not a directory) of that path exists.
     virtual bool FileExists(std::string_view path) = 0;
+    // Whether the chosen file of that full path is a program, run rather than opened in the
+    // editor: DOS tells by the name, a host by what the file is.
+    virtual bool IsProgram(std::string_view path) = 0;
     // Interrupt 21h, 4409h for drive n (1 = A:): false for a drive that does not exist.
     virtual bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) = 0;
     // Interrupt 2Fh, 1500h: the number of CD-ROM drive letters and the first (0 = A:).

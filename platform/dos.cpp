@@ -99,6 +99,10 @@ DosPath TypedPath(std::string_view typed) {
     return Host().files->TypedPath(typed);
 }
 
+bool IsProgram(std::string_view path) {
+    return Host().files->IsProgram(path);
+}
+
 CountedText<255> GetEnv(std::string_view name) {
     return Host().process->GetEnvironment(name);
 }
@@ -133,7 +137,8 @@ void SwapVectors() {
 }
 
 void Exec(std::string_view path, std::string_view commandTail) {
-    constexpr std::size_t kMaxPath = 79;
+    // A DOS directory of 67 characters, a backslash and an 8.3 name.
+    constexpr std::size_t kMaxPath = 80;
     constexpr std::size_t kMaxTail = 126;
     TheMachine().dos.dosError =
         Host().processes->Execute(path.substr(0, kMaxPath), commandTail.substr(0, kMaxTail));

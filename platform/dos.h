@@ -38,6 +38,8 @@ void FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name, C
 DosPath FExpand(std::string_view name);
 // A typed path in the form FSplit takes: host names and "~" become their DOS forms.
 DosPath TypedPath(std::string_view typed);
+// Whether the file of that full path runs as a program (else it opens in the editor).
+bool IsProgram(std::string_view path);
 CountedText<255> GetEnv(std::string_view name);
 // The name in the current directory, else in each ";"-separated directory of the list; "" when
 // it is found nowhere.

@@ -5,10 +5,11 @@
 namespace platform {
 
 namespace {
-constexpr int kUnitsPerCell = 8;
+constexpr int kUnitsPerCell = mouse::kUnitsPerCell;
 constexpr int kMaxX = 639;
 constexpr int kMaxY = 199;
 constexpr int kRowsPerWheelNotch = 2;
+constexpr int kMaxWheelNotches = 127;  // the signed byte function 3 reports them in
 
 std::uint16_t Clamp(int value, int max) {
     return static_cast<std::uint16_t>(std::clamp(value, 0, max));
@@ -19,11 +20,15 @@ void MouseDriver::HidePointer() {
     if (installed_) ++hideRequests_;
 }
 
-void MouseDriver::GetPosition(std::uint16_t& x, std::uint16_t& y, std::uint16_t& buttons) const {
+void MouseDriver::GetPosition(std::uint16_t& x, std::uint16_t& y, std::uint16_t& buttons) {
     if (!installed_) return;
     x = x_;
     y = y_;
-    buttons = buttons_;
+    buttons = buttons_ & 0xFF;
+    if (wheelOn_) {
+        buttons |= static_cast<std::uint16_t>((wheelNotches_ & 0xFF) << 8);
+        wheelNotches_ = 0;
+    }
 }
 
 void MouseDriver::SetPosition(std::uint16_t x, std::uint16_t y) {
@@ -32,10 +37,27 @@ void MouseDriver::SetPosition(std::uint16_t x, std::uint16_t y) {
     y_ = Clamp(y, kMaxY);
 }
 
-void MouseDriver::GetPressCount(std::uint16_t button, std::uint16_t& count) {
+void MouseDriver::GetPressCount(std::uint16_t button, std::uint16_t& count, std::uint16_t& x,
+                                std::uint16_t& y) {
     if (!installed_) return;
     count = button == 0 ? leftPresses_ : 0;
-    if (button == 0) leftPresses_ = 0;
+    if (button != 0) return;
+    leftPresses_ = 0;
+    x = lastPressX_;
+    y = lastPressY_;
+}
+
+void MouseDriver::GetPressCount(std::uint16_t button, std::uint16_t& count) {
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
+    GetPressCount(button, count, x, y);
+}
+
+bool MouseDriver::EnableWheel() {
+    if (!installed_) return false;
+    wheelOn_ = true;
+    wheelNotches_ = 0;
+    return true;
 }
 
 void MouseDriver::MoveByCells(int columns, int rows) {
@@ -45,10 +67,19 @@ void MouseDriver::MoveByCells(int columns, int rows) {
 
 void MouseDriver::PressLeft() {
     if (leftPresses_ < 0xFFFF) ++leftPresses_;
+    lastPressX_ = x_;
+    lastPressY_ = y_;
+}
+
+void MouseDriver::PressLeftOnCell(int column, int row) {
+    if (leftPresses_ < 0xFFFF) ++leftPresses_;
+    lastPressX_ = Clamp((column - 1) * kUnitsPerCell, kMaxX);
+    lastPressY_ = Clamp((row - 1) * kUnitsPerCell, kMaxY);
 }
 
 void MouseDriver::TurnWheel(int notches) {
     MoveByCells(0, notches * kRowsPerWheelNotch);
+    wheelNotches_ = std::clamp(wheelNotches_ + notches, -kMaxWheelNotches, kMaxWheelNotches);
 }
 
 }  // namespace platform
@@ -67,5 +98,11 @@ void SetPosition(std::uint16_t x, std::uint16_t y) {
 }
 void GetPressCount(std::uint16_t button, std::uint16_t& count) {
     platform::TheMachine().mouse.GetPressCount(button, count);
+}
+void GetPressCount(std::uint16_t button, std::uint16_t& count, std::uint16_t& x, std::uint16_t& y) {
+    platform::TheMachine().mouse.GetPressCount(button, count, x, y);
+}
+bool EnableWheel() {
+    return platform::TheMachine().mouse.EnableWheel();
 }
 }  // namespace mouse

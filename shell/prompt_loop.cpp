@@ -40,7 +40,7 @@ std::uint8_t FieldLength() {
 
 // Asks for the path until the browser shows it and a file is chosen (true) or the user presses
 // Esc at the prompt (false). F1 in the browser does not come back.
-bool PromptPass(CountedText<67>& workPath, CountedText<12>& browseMask) {
+bool PromptPass(WorkPathText& workPath, CountedText<12>& browseMask) {
     for (;;) {
         ShowHelpLines("Eingabetaste für Laufwerk-, Verzeichnis- u. Dateiwahl"_cp.View(),
                       "<ESC> : Abbrechen");
@@ -85,7 +85,7 @@ bool PromptPass(CountedText<67>& workPath, CountedText<12>& browseMask) {
     }
 }
 
-void ShowPathLine(const CountedText<67>& workPath) {
+void ShowPathLine(const WorkPathText& workPath) {
     WindowSlot& line = WindowTable[kPromptWindow];
     line.top = 12;
     line.bottom = 12;
@@ -94,11 +94,10 @@ void ShowPathLine(const CountedText<67>& workPath) {
     line.background = kPathLineBackground;
     line.noShadow = 1;
     OpenWindow(kPromptWindow);
-    crt::Write(" ");
-    crt::Write(workPath.View());
+    WritePathLine(workPath.View(), static_cast<std::uint8_t>(line.right - line.left + 1));
 }
 
-void ActionMenu(const CountedText<67>& workPath) {
+void ActionMenu(const WorkPathText& workPath) {
     CenterBox(1, kBoxWidth, 3, kPromptWindow);
     ShowPathLine(workPath);
 
@@ -115,7 +114,7 @@ void ActionMenu(const CountedText<67>& workPath) {
     menu.items[2] = CountedText<55>("Abbrechen");
     menu.hotPos[2] = 1;
     menu.itemCount = 2;
-    if (workPath.Contains(".EXE") || workPath.Contains(".COM")) {
+    if (dos::IsProgram(workPath.View())) {
         menu.items[3] = CountedText<55>("Parameter...");
         menu.hotPos[3] = 1;
         menu.itemCount = 3;
@@ -143,13 +142,13 @@ void ActionMenu(const CountedText<67>& workPath) {
 }  // namespace
 
 void PromptLoop() {
-    CountedText<67> workPath("*");
+    WorkPathText workPath("*");
     do {
         PromptCycle(workPath);
     } while (!CancelFlag);
 }
 
-void PromptCycle(CountedText<67>& workPath) {
+void PromptCycle(WorkPathText& workPath) {
     dos::GetDir(0, HomeDir);
     CountedText<12> browseMask;
     if (!PromptPass(workPath, browseMask)) return;

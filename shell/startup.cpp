@@ -47,7 +47,7 @@ void FatalError(std::string_view message) {
 void StoreProgramInfo() {
     ProgramInfo.title = "R o v u d a v"_cp;
     ProgramInfo.subtitle = "Für Verzeichniswechsel und Programmstart bzw. Dateibetrachtung"_cp;
-    ProgramInfo.version = "1.5a"_cp;
+    ProgramInfo.version = TORLANE_VERSION_TEXT;
     ProgramInfo.years = "2025-26"_cp;
     ProgramInfo.statusLabel = "FreeWare"_cp;
 }

@@ -148,6 +148,36 @@ TEST_F(BiosTest, MouseFunctionsWorkInDriverUnits) {
     EXPECT_EQ(y, 96);  // two rows down per notch
 }
 
+TEST_F(BiosTest, PressInformationAndTheWheel) {
+    platform::MouseDriver& driver = vm.machine().mouse;
+    mouse::SetPosition(100, 40);
+    driver.PressLeft();              // where the pointer is
+    driver.PressLeftOnCell(80, 25);  // the bottom-right cell
+    std::uint16_t presses = 0, x = 0, y = 0, buttons = 0;
+    mouse::GetPressCount(0, presses, x, y);
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(x, 632);  // the last of them
+    EXPECT_EQ(y, 192);
+    driver.PressLeft();
+    mouse::GetPressCount(0, presses, x, y);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 40);
+
+    // The wheel reports through function 3 only once function 11h has turned it on, and
+    // notches turned before that do not count.
+    driver.TurnWheel(1);
+    mouse::GetPosition(x, y, buttons);
+    EXPECT_EQ(buttons, 0);
+    driver.TurnWheel(1);
+    ASSERT_TRUE(mouse::EnableWheel());
+    driver.TurnWheel(-1);
+    driver.TurnWheel(-2);
+    mouse::GetPosition(x, y, buttons);
+    EXPECT_EQ(buttons, 0xFD00);  // -3 in the high byte
+    mouse::GetPosition(x, y, buttons);
+    EXPECT_EQ(buttons, 0);  // reading clears it
+}
+
 TEST(MouseWithoutDriver, CallsLeaveTheCallersValues) {
     platform::MouseDriver driver(false);
     driver.SetPosition(10, 10);
@@ -155,6 +185,7 @@ TEST(MouseWithoutDriver, CallsLeaveTheCallersValues) {
     std::uint16_t x = 316, y = 96, buttons = 0, presses = 0;
     driver.GetPosition(x, y, buttons);
     driver.GetPressCount(0, presses);
+    EXPECT_FALSE(driver.EnableWheel());
     EXPECT_EQ(x, 316);
     EXPECT_EQ(y, 96);
     EXPECT_EQ(presses, 0);

@@ -212,6 +212,32 @@ TEST_F(BrowserFlow, TheMouseMovesScrollsAndChooses) {
     EXPECT_EQ(Trimmed(ShotRow(1, 12, 16, 66)), "C:\\PAGE\\F09.TXT");
 }
 
+// A press on a line that is not lit moves the bar there; on the lit line it chooses it. The
+// second press of a double click that entered a directory is dropped, so it cannot choose the
+// ".." lit in the new list. Line k stands on row 10 + k.
+TEST_F(BrowserFlow, ClicksPointAtLines) {
+    vm.AddDirectory("C:\\DOS\\SUB1");
+    vm.AddDirectory("C:\\DOS\\SUB2");
+    EnterPath(1, "C:\\*.*");  // DOS is line 1, lit
+    vm.MousePressOnCell(35, 11);
+    vm.TickHundredths(20);
+    vm.MousePressOnCell(35, 11);
+    vm.Snapshot();
+    vm.TickHundredths(50);
+    vm.MousePressOnCell(40, 13);
+    vm.Snapshot();
+    vm.MousePressOnCell(40, 13);
+    vm.Snapshot();
+    RunTorlane();
+    ASSERT_EQ(vm.snapshots.size(), 3u);
+    EXPECT_EQ(PathLine(Shot(0)), "C:\\DOS");
+    EXPECT_EQ(HighlightedLine(Shot(0)), 1);
+    EXPECT_EQ(PathLine(Shot(1)), "C:\\DOS");
+    EXPECT_EQ(ListItem(Shot(1), 3), DirItem("SUB2"));
+    EXPECT_EQ(HighlightedLine(Shot(1)), 3);
+    EXPECT_EQ(PathLine(Shot(2)), "C:\\DOS\\SUB2");
+}
+
 // Column 27 is the list window's first column, which the menu never writes: a mark there
 // survives until the window is opened afresh.
 TEST_F(BrowserFlow, TheListWindowIsClearedOnlyWhenItsNumberOfLinesChanges) {

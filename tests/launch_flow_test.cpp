@@ -144,6 +144,30 @@ TEST_F(LaunchFlow, CancelRunsNothingAndTheNextMenuStartsWithoutParameters) {
     EXPECT_EQ(vm.executions, (std::vector<Execution>{{"C:\\DOS\\FOO.EXE", ""}}));
 }
 
+// A terminal's user points at what to press. C:\DOCS lists "..", README.TXT (row 12), ...; the
+// action menu's bars on row 14 are 15-31 "Datei ausführen" and 35-45 "Abbrechen".
+TEST_F(LaunchFlow, ClicksPointAtTheFileAndTheAction) {
+    EnterPath(1, "C:\\DOCS\\*.*");
+    vm.MousePressOnCell(35, 12);  // the bar moves to README.TXT
+    vm.MousePressOnCell(35, 12);  // and a double click chooses it:
+    vm.MousePressOnCell(35, 12);  // its second press must not run the highlighted action
+    vm.Snapshot();
+    vm.TickHundredths(50);
+    vm.MousePressOnCell(40, 14);
+    vm.Snapshot();
+    vm.MousePressOnCell(40, 14);
+    vm.Snapshot();
+    EXPECT_EQ(RunTorlane(), std::nullopt);
+    ASSERT_EQ(vm.snapshots.size(), 3u);
+    EXPECT_EQ(Menu(Shot(0)), "Datei ausführen     Abbrechen");
+    const std::uint8_t bar = AttrAt(Shot(0), 17, 14);
+    EXPECT_NE(AttrAt(Shot(0), 37, 14), bar);
+    EXPECT_EQ(AttrAt(Shot(1), 37, 14), bar);
+    EXPECT_NE(AttrAt(Shot(1), 17, 14), bar);
+    EXPECT_EQ(PromptText(Shot(2)), "C:\\DOCS\\README.TXT");
+    EXPECT_TRUE(vm.executions.empty());
+}
+
 TEST_F(LaunchFlow, AProgramThatCannotStartIsNamedInCapitals) {
     vm.AddFile("C:\\DOS\\BAD.EXE");
     vm.AddProgram("C:\\DOS\\BAD.EXE", ChildProgram{11, 0, {}});

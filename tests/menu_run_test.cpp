@@ -20,11 +20,23 @@ using platform::virtual_pc::VirtualMachine;
 
 // One script event.
 struct Step {
-    enum class Kind { Key, Type, MouseAt, Press, KeyAndMouseAt, PressAndMouseAt } kind;
+    enum class Kind {
+        Key,
+        Type,
+        MouseAt,
+        Press,
+        KeyAndMouseAt,
+        PressAndMouseAt,
+        PressOn,
+        PressOnAndMouseAt,
+        Wheel,
+        Wait
+    } kind;
     std::uint16_t key = 0;
     std::string text;
     std::uint16_t x = 0, y = 0;
     int presses = 1;
+    int column = 0, row = 0;  // the screen cell of a press; notches or hundredths otherwise
 };
 Step K(std::uint16_t key) {
     return {Step::Kind::Key, key, {}, 0, 0, 1};
@@ -43,6 +55,20 @@ Step KeyAndMouseAt(std::uint16_t key, std::uint16_t x, std::uint16_t y) {
 }
 Step PressAndMouseAt(std::uint16_t x, std::uint16_t y) {
     return {Step::Kind::PressAndMouseAt, 0, {}, x, y, 1};
+}
+
+// A press on a screen cell, as a terminal reports it.
+Step PressOn(int column, int row) {
+    return {Step::Kind::PressOn, 0, {}, 0, 0, 1, column, row};
+}
+Step PressOnAndMouseAt(int column, int row, std::uint16_t x, std::uint16_t y) {
+    return {Step::Kind::PressOnAndMouseAt, 0, {}, x, y, 1, column, row};
+}
+Step Wheel(int notches) {
+    return {Step::Kind::Wheel, 0, {}, 0, 0, 1, notches, 0};
+}
+Step Wait(int hundredths) {
+    return {Step::Kind::Wait, 0, {}, 0, 0, 1, hundredths, 0};
 }
 
 const Step kEnter = K(keys::kEnter);
@@ -142,6 +168,21 @@ class MenuRunTest : public MachineTest {
                 case Step::Kind::PressAndMouseAt:
                     vm.At([](VirtualMachine& m) { m.machine().mouse.PressLeft(); });
                     vm.MouseAt(s.x, s.y);
+                    break;
+                case Step::Kind::PressOn:
+                    vm.MousePressOnCell(s.column, s.row);
+                    break;
+                case Step::Kind::PressOnAndMouseAt:
+                    vm.At([c = s.column, r = s.row](VirtualMachine& m) {
+                        m.machine().mouse.PressLeftOnCell(c, r);
+                    });
+                    vm.MouseAt(s.x, s.y);
+                    break;
+                case Step::Kind::Wheel:
+                    vm.MouseWheel(s.column);
+                    break;
+                case Step::Kind::Wait:
+                    vm.TickHundredths(s.column);
                     break;
             }
         }
@@ -287,7 +328,102 @@ INSTANTIATE_TEST_SUITE_P(Mouse, MenuCaseTest, ::testing::Values(
     MenuCase{"UpAndDownPushesDoNothingWhenHorizontal",  With(HorizontalMenu, {kMoreAbove, kMoreBelow}), {MouseAt(kCentreX, 10), MouseAt(kCentreX, 190), kEnter},
                                                                                                                                                      1,   1, 0, 13}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// Presses carry the cell the user pointed at. In the vertical menus item i stands on row 5 + i,
+// its bar from column 21 to 49; the horizontal menu's bars on row 14 are 15-25, 29-42 and 46-56.
+const Change kGapAfter2 = [](WindowSlot& w) { w.gapAfter[1] = 2; };
+
+INSTANTIATE_TEST_SUITE_P(Pointing, MenuCaseTest, ::testing::Values(
+    //       name                                       menu                                          steps                                          choice last hit LastKey marks
+    MenuCase{"PressOnAnotherLineHighlightsIt",          With(VerticalMenu),                           {PressOn(30, 8), kEnter},                      3,   1, 0, 13},
+    MenuCase{"PressOnTheHighlightedLineChoosesIt",      With(VerticalMenu, {StartAt(3)}),             {PressOn(30, 8)},                              3,   3, 0, 255},
+    MenuCase{"SecondPressOnALineChoosesIt",             With(VerticalMenu),                           {PressOn(30, 8), PressOn(30, 8)},              3,   1, 0, 255},
+    MenuCase{"BarBeginsInTheWindowsSecondColumn",       With(VerticalMenu),                           {PressOn(21, 9), kEnter},                      4,   1, 0, 13},
+    MenuCase{"BarEndsInTheSecondToLastColumn",          With(VerticalMenu),                           {PressOn(49, 9), kEnter},                      4,   1, 0, 13},
+    MenuCase{"FirstColumnIsOffTheLines",                With(VerticalMenu),                           {PressOn(20, 9)},                              1,   1, 0, 255},
+    MenuCase{"LastColumnIsOffTheLines",                 With(VerticalMenu),                           {PressOn(50, 9)},                              1,   1, 0, 255},
+    MenuCase{"PressBelowTheLinesChoosesTheHighlighted", With(VerticalMenu, {StartAt(2)}),             {PressOn(30, 12)},                             2,   2, 0, 255},
+    MenuCase{"PressOnAGapLineChoosesTheHighlighted",    With(VerticalMenu, {kGapAfter2}),             {PressOn(30, 8)},                              1,   1, 0, 255},
+    MenuCase{"LinesAfterAGapMoveDown",                  With(VerticalMenu, {kGapAfter2}),             {PressOn(30, 9), kEnter},                      3,   1, 0, 13},
+    MenuCase{"PressOnALineWinsOverAPush",               With(VerticalMenu),                           {PressOnAndMouseAt(30, 8, kCentreX, 150), kEnter},
+                                                                                                                                                     3,   1, 0, 13},
+    MenuCase{"PressOnTheHighlightedLineWinsOverAPush",  With(VerticalMenu, {StartAt(5), kMoreBelow}), {PressOnAndMouseAt(30, 10, kCentreX, 150)},    5,   5, 0, 255},
+    MenuCase{"CheckLineHighlightedThenSwitched",        With(MarkedMenu),                             {PressOn(30, 7), PressOn(30, 7), kEsc},        0,   1, 0, 27, {0, 1, 1, 0, 0}},
+    MenuCase{"DoubleClickOnACheckLineSwitchesOnce",     With(MarkedMenu),                             {PressOn(30, 6), PressOn(30, 6), kEsc},        0,   1, 0, 27, {1, 0, 1, 0, 0}},
+    MenuCase{"PressesApartSwitchTwice",                 With(MarkedMenu),                             {PressOn(30, 6), Wait(41), PressOn(30, 6), kEsc},
+                                                                                                                                                     0,   1, 0, 27, {0, 0, 1, 0, 0}},
+    MenuCase{"RadioLineHighlightedThenSelected",        With(MarkedMenu),                             {PressOn(30, 9), PressOn(30, 9), kEsc},        0,   1, 0, 27, {0, 0, 0, 1, 0}},
+    MenuCase{"PressOnAnotherItemHighlightsIt",          With(HorizontalMenu),                         {PressOn(50, 14), kEnter},                     3,   1, 0, 13},
+    MenuCase{"SecondPressOnTheItemChoosesIt",           With(HorizontalMenu),                         {PressOn(50, 14), PressOn(50, 14)},            3,   1, 0, 255},
+    MenuCase{"ItemBarBeginsWithItsBlank",               With(HorizontalMenu),                         {PressOn(29, 14), kEnter},                     2,   1, 0, 13},
+    MenuCase{"ItemBarEndsWithItsBlank",                 With(HorizontalMenu),                         {PressOn(42, 14), kEnter},                     2,   1, 0, 13},
+    MenuCase{"FreeColumnsAreOffTheItems",               With(HorizontalMenu, {StartAt(3)}),           {PressOn(43, 14)},                             3,   3, 0, 255},
+    MenuCase{"LastFreeColumnIsOffTheItems",             With(HorizontalMenu),                         {PressOn(45, 14)},                             1,   1, 0, 255},
+    MenuCase{"RowBelowTheItemsIsOffThem",               With(HorizontalMenu),                         {PressOn(50, 15)},                             1,   1, 0, 255},
+    MenuCase{"WheelTowardsTheUserMovesRight",           With(HorizontalMenu),                         {Wheel(1), kEnter},                            2,   1, 0, 13},
+    MenuCase{"WheelStopsAtTheLastItem",                 With(HorizontalMenu),                         {Wheel(1), Wheel(1), Wheel(1), kEnter},        3,   1, 0, 13},
+    MenuCase{"WheelAwayMovesLeft",                      With(HorizontalMenu, {StartAt(3)}),           {Wheel(-1), kEnter},                           2,   3, 0, 13},
+    MenuCase{"WheelInAListPushesOneLine",               With(VerticalMenu),                           {Wheel(1), kEnter},                            2,   1, 0, 13},
+    MenuCase{"WheelUpOnTheFirstLineWithMoreAbove",      With(VerticalMenu, {kMoreAbove}),             {Wheel(-1)},                                   255, 1, 0, 255}),
+    [](const auto& param) { return std::string(param.param.name); });
 // clang-format on
+
+// The second press of a double click comes after the menu that the first one ended, and must
+// not act on the next: a single press up to 0.4 s after one that chose is dropped.
+struct DoubleClickCase {
+    const char* name;
+    std::vector<Step> firstRun;
+    std::uint8_t hour, minute, second, hundredths;  // when the first run ends
+    int gap;                                        // hundredths until the second press
+    bool dropped;
+    std::vector<Step> between = {};  // in the second run, before its press
+};
+void PrintTo(const DoubleClickCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class DoubleClickTest : public MenuRunTest,
+                        public ::testing::WithParamInterface<DoubleClickCase> {};
+
+TEST_P(DoubleClickTest, SecondPressSoonAfterAChoosingPressIsDropped) {
+    const DoubleClickCase& c = GetParam();
+    WindowSlot& w = WindowTable[3];
+    VerticalMenu(w);
+    vm.now.hour = c.hour;
+    vm.now.minute = c.minute;
+    vm.now.second = c.second;
+    vm.now.hundredths = c.hundredths;
+    Script(c.firstRun);
+    Run();
+    ASSERT_EQ(w.choice, 1);
+    // Run again on the same slot: the press is on the highlighted line, which it would choose.
+    Script(c.between);
+    Script({Wait(c.gap), PressOn(30, 6)});
+    if (c.dropped) Script({kDown, kEnter});
+    Run();
+    EXPECT_EQ(w.choice, c.dropped ? 2 : 1);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Menu, DoubleClickTest, ::testing::Values(
+    //              name                          first run        time          gap  dropped
+    DoubleClickCase{"AtOnce",                     {PressOn(30, 6)}, 9, 4, 7, 0,   0,  true},
+    DoubleClickCase{"AfterFourTenths",            {PressOn(30, 6)}, 9, 4, 7, 0,   40, true},
+    DoubleClickCase{"AfterMoreThanFourTenths",    {PressOn(30, 6)}, 9, 4, 7, 0,   41, false},
+    DoubleClickCase{"OverMidnight",               {PressOn(30, 6)}, 23, 59, 59, 80, 30, true},
+    DoubleClickCase{"AfterAPressOffTheLines",     {Press()},        9, 4, 7, 0,   10, true},
+    DoubleClickCase{"NotAfterEnter",              {kEnter},         9, 4, 7, 0,   0,  false},
+    DoubleClickCase{"NotWithAKeyBetween",         {PressOn(30, 6)}, 9, 4, 7, 0,   0,  false, {kDown, kUp}}),
+    [](const auto& param) { return std::string(param.param.name); });
+// clang-format on
+
+TEST_F(MenuRunTest, WheelTurnsBeforeTheRunDoNotCount) {
+    HorizontalMenu(WindowTable[3]);
+    vm.machine().mouse.TurnWheel(1);
+    Script({kEnter});
+    Run();
+    EXPECT_EQ(WindowTable[3].choice, 1);
+}
 
 TEST_F(MenuRunTest, PressesAndKeysBeforeTheRunDoNotCount) {
     VerticalMenu(WindowTable[3]);
@@ -444,6 +580,18 @@ TEST_F(MenuRunTest, WithoutDrawFrameTheColoursCurrentAtTheStartStay) {
     auto window = crt::GetWindow();
     EXPECT_EQ(window.left, 20);
     EXPECT_EQ(window.top, 5);
+}
+
+// The bar follows the press on screen, before anything is chosen.
+TEST_F(MenuRunTest, PressMovesTheBarToTheLinePointedAt) {
+    VerticalMenu(WindowTable[3]);
+    Script({PressOn(40, 9)});
+    vm.Snapshot();
+    Script({kEsc});
+    Run();
+    const auto& shot = vm.snapshots.at(0).video;
+    EXPECT_EQ(AttrAt(shot, 30, 6), kText);
+    EXPECT_EQ(AttrAt(shot, 30, 9), kBarText);
 }
 
 }  // namespace

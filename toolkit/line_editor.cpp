@@ -22,7 +22,7 @@ constexpr std::uint8_t kCursorHidden = 1;
 constexpr std::uint8_t kCursorBlock = 2;
 
 struct EditState {
-    CountedText<67> text;
+    CountedText<80> text;
     int pos = 1;     // where the next character goes, 1..length + 1
     int scroll = 1;  // the first character shown
     bool overwrite = false;
@@ -85,12 +85,12 @@ void ExtendedKey(EditState& s, bool upCancels, bool downAccepts) {
 
 }  // namespace
 
-CountedText<67> EditLine(const CountedText<67>& initial, bool restoreOnCancel, bool requireText,
+CountedText<80> EditLine(const CountedText<80>& initial, bool restoreOnCancel, bool requireText,
                          bool upCancels, bool downAccepts, std::uint8_t maxLength, std::uint8_t n) {
     EditState s;
     s.text = initial;
     CancelFlag = false;
-    const CountedText<67> original = s.text;
+    const CountedText<80> original = s.text;
     if (Length(s) > 3) StripTrailingBackslash(s.text);
     s.pos = Length(s) + 1;
 
@@ -98,7 +98,7 @@ CountedText<67> EditLine(const CountedText<67>& initial, bool restoreOnCancel, b
     const int x = crt::WhereX();
     const int width = w.right - w.left;
     const int visible = std::max(width >= x + maxLength + 2 ? maxLength : width - x - 2, 0);
-    const int limit = std::min<int>(maxLength, static_cast<int>(CountedText<67>::Capacity()));
+    const int limit = std::min<int>(maxLength, static_cast<int>(CountedText<80>::Capacity()));
     const auto fieldRow = static_cast<std::uint8_t>(crt::WhereY());
     DrawEditField(kOpenField, fieldRow, maxLength, n);
 
@@ -149,10 +149,4 @@ void DrawEditField(std::uint8_t mode, std::uint8_t row, std::uint8_t width, std:
         SetForeground(w.foreground);
         SetCursorShape(kCursorHidden);
     }
-}
-
-void StripTrailingBackslash(CountedText<67>& text) {
-    const std::size_t length = text.Length();
-    if (length > 1 && text[length - 1] == '\\' && text[length - 2] != ':')
-        text.Truncate(length - 1);
 }

@@ -107,6 +107,13 @@ std::string HostCwd() {
     return buffer.data();
 }
 
+// What runs as a program on the host: a regular file, links followed, that the user may execute.
+bool IsExecutableFile(const std::string& hostPath) {
+    struct stat status {};
+    return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(hostPath.c_str(), X_OK) == 0;
+}
+
 // The real calls hold no state; one instance serves every HostFiles.
 FileSystem& SystemFileSystem() {
     static PosixFileSystem fileSystem;
@@ -150,7 +157,9 @@ std::string HostSearchList() {
 HostFiles::HostFiles()
     : HostFiles(SystemFileSystem(),
                 BuildDriveTable(ParseMountInfo(ReadMountInfo()), SystemMountProbes()), HostCwd(),
-                HostHome()) {}
+                HostHome()) {
+    WatchMounts(SystemMountSource(), SystemMountProbes());
+}
 
 HostFiles::HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
                      const std::string& startDirectory, std::string homeDirectory)
@@ -181,6 +190,34 @@ HostFiles::HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
 }
 
 HostFiles::~HostFiles() = default;
+
+void HostFiles::WatchMounts(std::unique_ptr<MountSource> source, MountProbes probes) {
+    mountSource_ = std::move(source);
+    mountProbes_ = std::move(probes);
+}
+
+void HostFiles::RefreshDrives() {
+    if (!mountSource_ || !mountSource_->Changed()) return;
+    std::vector<HostDrive> now =
+        BuildDriveTable(ParseMountInfo(mountSource_->Read()), mountProbes_);
+    // The current drive stays, so that the program's own paths on it keep their drive.
+    const Drive* current = DriveOf(currentDrive_);
+    if (current && std::none_of(now.begin(), now.end(), [&](const HostDrive& d) {
+            return d.mountPoint == current->host.mountPoint;
+        }))
+        now.push_back(current->host);
+    std::vector<HostDrive> table = KeepLetters(driveTable_, now);
+    std::vector<Drive> drives;
+    for (const HostDrive& d : table) {
+        Drive drive{d, DosPath()};
+        drive.currentDir.Append(static_cast<std::uint8_t>(d.letter)).Append(":\\");
+        if (const Drive* old = DriveOf(d.letter); old && old->host.mountPoint == d.mountPoint)
+            drive.currentDir = old->currentDir;
+        drives.push_back(drive);
+    }
+    driveTable_ = std::move(table);
+    drives_ = std::move(drives);
+}
 
 HostFiles::Drive* HostFiles::DriveOf(char letter) {
     for (Drive& d : drives_)
@@ -325,6 +362,7 @@ std::uint16_t HostFiles::ChangeDir(std::string_view path) {
 }
 
 std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) {
+    RefreshDrives();
     std::size_t dirEnd = mask.find_last_of("\\/:");
     dirEnd = dirEnd == std::string_view::npos ? 0 : dirEnd + 1;
     Walk walk = Resolve(mask.substr(0, dirEnd));
@@ -450,6 +488,11 @@ bool HostFiles::FileExists(std::string_view path) {
     if (walk.drive == nullptr || walk.error != 0 || walk.depth == 0) return false;
     struct stat status {};
     return fileSystem_.Status(walk.host, status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+bool HostFiles::IsProgram(std::string_view path) {
+    std::string hostPath;
+    return HostPathOf(path, hostPath) == 0 && IsExecutableFile(hostPath);
 }
 
 bool HostFiles::DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) {

@@ -30,6 +30,10 @@ class HostFiles : public DosFiles {
               const std::string& startDirectory, std::string homeDirectory = "");
     ~HostFiles() override;
 
+    // Drives follow the mount table: when the source reports a change, the next search reads it
+    // again. A mount point keeps its letter while it is mounted; the current drive stays.
+    void WatchMounts(std::unique_ptr<MountSource> source, MountProbes probes);
+
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
     std::uint16_t ChangeDir(std::string_view path) override;
     std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
@@ -38,6 +42,8 @@ class HostFiles : public DosFiles {
     DosPath ExpandPath(std::string_view name) override;
     DosPath TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
+    // A regular file the user may execute; its name does not matter.
+    bool IsProgram(std::string_view path) override;
     bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;
     void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
     // The diskette drives for the BIOS equipment word.
@@ -96,6 +102,7 @@ class HostFiles : public DosFiles {
     static constexpr std::size_t kSearchSlots = 8;
 
     Drive* DriveOf(char letter);
+    void RefreshDrives();
     Walk Resolve(std::string_view dosPath);
     int Listing(const std::string& hostPath, std::shared_ptr<const DirectoryListing>& listing);
     // The entry a DOS path component names in a host directory, and its alias, which is given
@@ -120,6 +127,8 @@ class HostFiles : public DosFiles {
     char currentDrive_ = 'C';
     std::array<Search, kSearchSlots> searches_;
     std::uint32_t nextHandle_ = 1;
+    std::unique_ptr<MountSource> mountSource_;
+    MountProbes mountProbes_;
 };
 
 }  // namespace platform::host

@@ -1,10 +1,14 @@
 #include "platform/host/mount_table.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <sstream>
 
 namespace platform::host {
 
@@ -176,10 +180,12 @@ std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
     const MountEntry* rootMount = nullptr;
     for (std::size_t i = 0; i < mounts.size(); ++i) {
         const MountEntry& m = mounts[i];
-        // A later mount on the same point hides this one.
-        bool covered = std::any_of(mounts.begin(), mounts.end(), [&](const MountEntry& other) {
-            return other.parentId == m.id && other.mountPoint == m.mountPoint;
-        });
+        // A mount stacked on the same point hides this one, and so does a sibling mounted there
+        // later (the table lists mounts in the order they were made): one point, one letter.
+        bool covered = false;
+        for (std::size_t j = 0; j < mounts.size() && !covered; ++j)
+            covered = j != i && mounts[j].mountPoint == m.mountPoint &&
+                      (mounts[j].parentId == m.id || j > i);
         if (covered) continue;
         if (m.mountPoint == "/") {
             rootMount = &m;
@@ -242,6 +248,72 @@ std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
         }
     }
     return drives;
+}
+
+std::vector<HostDrive> KeepLetters(const std::vector<HostDrive>& before,
+                                   const std::vector<HostDrive>& now) {
+    std::vector<HostDrive> drives;
+    std::vector<const HostDrive*> fresh;
+    for (const HostDrive& d : now) {
+        auto old = std::find_if(before.begin(), before.end(),
+                                [&](const HostDrive& b) { return b.mountPoint == d.mountPoint; });
+        if (old == before.end()) {
+            fresh.push_back(&d);
+            continue;
+        }
+        drives.push_back(d);
+        drives.back().letter = old->letter;
+    }
+    auto taken = [&](char letter) {
+        return std::any_of(drives.begin(), drives.end(),
+                           [&](const HostDrive& d) { return d.letter == letter; });
+    };
+    for (const HostDrive* d : fresh) {
+        const bool diskette = d->kind == DriveKind::Diskette;
+        char letter = diskette ? 'A' : 'D';
+        const char last = diskette ? 'B' : 'Z';
+        while (letter <= last && taken(letter)) ++letter;
+        if (letter > last) continue;
+        drives.push_back(*d);
+        drives.back().letter = letter;
+    }
+    std::sort(drives.begin(), drives.end(),
+              [](const HostDrive& a, const HostDrive& b) { return a.letter < b.letter; });
+    return drives;
+}
+
+namespace {
+
+class MountInfoFile : public MountSource {
+  public:
+    MountInfoFile() : fd_(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
+    ~MountInfoFile() override {
+        if (fd_ >= 0) close(fd_);
+    }
+    MountInfoFile(const MountInfoFile&) = delete;
+    MountInfoFile& operator=(const MountInfoFile&) = delete;
+
+    // The kernel reports each change once to each open file, at the next poll.
+    bool Changed() override {
+        if (fd_ < 0) return false;
+        pollfd p{fd_, POLLPRI, 0};
+        return poll(&p, 1, 0) == 1 && (p.revents & (POLLPRI | POLLERR)) != 0;
+    }
+    std::string Read() override {
+        std::ifstream in("/proc/self/mountinfo");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<MountSource> SystemMountSource() {
+    return std::make_unique<MountInfoFile>();
 }
 
 }  // namespace platform::host

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,5 +50,23 @@ MountProbes SystemMountProbes();
 // mounts cover get no letter. Drives come in letter order.
 std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
                                        const MountProbes& probes);
+
+// Letters for a table built afresh while the program runs: a mount point that had a letter keeps
+// it; a new one takes the smallest letter now free (a diskette A: or B:, any other drive from
+// D:). Drives come in letter order.
+std::vector<HostDrive> KeepLetters(const std::vector<HostDrive>& before,
+                                   const std::vector<HostDrive>& now);
+
+// The mount table as it changes while the program runs.
+class MountSource {
+  public:
+    virtual ~MountSource() = default;
+    // Whether mounts came or went since the last call; cheap, never waits.
+    virtual bool Changed() = 0;
+    virtual std::string Read() = 0;
+};
+
+// /proc/self/mountinfo, whose change poll() reports as POLLPRI and POLLERR.
+std::unique_ptr<MountSource> SystemMountSource();
 
 }  // namespace platform::host

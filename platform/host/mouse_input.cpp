@@ -7,7 +7,7 @@ namespace {
 constexpr std::uint16_t kButtonBits[] = {1, 4, 2};
 }  // namespace
 
-void MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
+bool MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
     if (known_ && (report.column != column_ || report.row != row_))
         driver.MoveByCells(report.column - column_, report.row - row_);
     known_ = true;
@@ -16,7 +16,7 @@ void MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
     switch (report.action) {
         case MouseReport::Action::kPress:
             buttons_ |= kButtonBits[report.button];
-            if (report.button == 0) driver.PressLeft();
+            if (report.button == 0) driver.PressLeftOnCell(report.column, report.row);
             break;
         case MouseReport::Action::kRelease:
             buttons_ = report.button < 0 ? 0 : buttons_ & ~kButtonBits[report.button];
@@ -28,6 +28,7 @@ void MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
             break;
     }
     driver.SetButtons(buttons_);
+    return report.action == MouseReport::Action::kPress && report.button == 0;
 }
 
 }  // namespace platform::host

@@ -29,7 +29,10 @@ constexpr ShellRc kShellRcs[] = {
     {"zsh", "torlane.zsh", "~/.zshrc"},
     {"fish", "torlane.fish", "~/.config/fish/config.fish"},
 };
-constexpr std::string_view kIntegrationDir = TORLANE_DATA_DIR;
+// Where the installation puts the integration: relative to the binary (empty when that is not
+// fixed), and as configured.
+constexpr std::string_view kIntegrationFromBinary = TORLANE_DATA_FROM_BINARY;
+constexpr std::string_view kConfiguredIntegrationDir = TORLANE_DATA_DIR;
 
 // Characters no shell reads as anything but themselves, anywhere in a word.
 constexpr bool IsPlainCharacter(unsigned char c) {
@@ -106,6 +109,18 @@ bool TypeIntoTerminal(std::string_view text) {
     return typed;
 }
 
+// The integration beside the running binary, which is right for every prefix the installation
+// was given; else (an uninstalled binary, no /proc) where the configured prefix puts it.
+std::string IntegrationDirectory() {
+    std::error_code error;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error && !kIntegrationFromBinary.empty()) {
+        const auto near = (binary.parent_path() / kIntegrationFromBinary).lexically_normal();
+        if (std::filesystem::is_directory(near, error)) return near.string();
+    }
+    return std::string(kConfiguredIntegrationDir);
+}
+
 std::string InstallHint(bool nameLost) {
     std::string_view shell;
     if (const char* path = std::getenv("SHELL")) {
@@ -113,17 +128,25 @@ std::string InstallHint(bool nameLost) {
         if (auto slash = shell.rfind('/'); slash != std::string_view::npos)
             shell.remove_prefix(slash + 1);
     }
+    const std::string directory = IntegrationDirectory();
     std::string hint = "the shell integration is not loaded, so the shell stays in its directory";
     if (nameLost) hint += " and the name was not typed";
     for (const ShellRc& rc : kShellRcs) {
         if (rc.shell != shell) continue;
-        hint.append("; to load it, add \"source ").append(kIntegrationDir).append("/");
+        hint.append("; to load it, add \"source ").append(directory).append("/");
         hint.append(rc.file).append("\" to ").append(rc.rc);
         return hint;
     }
-    hint.append("; to load it, source ").append(kIntegrationDir);
+    hint.append("; to load it, source ").append(directory);
     hint.append("/torlane.bash, torlane.zsh or torlane.fish from the shell's rc file");
     return hint;
+}
+
+// How to follow by hand into the directory Torlane ended in.
+std::string FollowHint(const std::string& directory) {
+    if (!FitsOnCommandLine(directory))
+        return "the directory Torlane ended in holds a control character in its name";
+    return "to go where Torlane ended: cd " + QuoteForAnyShell(directory);
 }
 
 std::string RefusalText(HandOverFileResult result, int error) {
@@ -224,16 +247,17 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
     std::string bytes(directory);
     bytes += '\0';
     if (name) bytes.append(*name).append(1, '\0');
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            result = HandOverFileResult::kSystemError;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
+    // The whole record in one write. A write cut short (a full disk, a file-size limit) is
+    // taken back, so that the shell never finds half a record.
+    ssize_t n = 0;
+    do {
+        n = write(fd, bytes.data(), bytes.size());
+    } while (n < 0 && errno == EINTR);
+    if (n != static_cast<ssize_t>(bytes.size())) {
+        int error = n < 0 ? errno : EFBIG;
+        if (n > 0 && ftruncate(fd, 0) != 0) error = errno;
+        errno = error;
+        result = HandOverFileResult::kSystemError;
     }
     const int error = errno;
     if (close(fd) != 0 && result == HandOverFileResult::kWritten)
@@ -279,7 +303,9 @@ void ShellHandOver::Deliver(std::uint8_t exitCode, const Pc& pc) {
         return;
     }
     const bool nameLost = word && !TypeIntoTerminal(QuoteForAnyShell(*word));
-    if (nameLost || directory != shellDirectory_) Say(InstallHint(nameLost));
+    const bool moved = directory != shellDirectory_;
+    if (nameLost || moved) Say(InstallHint(nameLost));
+    if (moved) Say(FollowHint(directory));
 }
 
 }  // namespace platform::host

@@ -178,7 +178,9 @@ void Terminal::ShowDosScreen() {
 
 // A PC handles each key long before the next can be typed; bytes that arrive together (a paste,
 // a burst over a slow link) are therefore handed over one key per wait, each with the mouse
-// reports before it, so that emptying the ring before a wait drops none of them.
+// reports before it, so that emptying the ring before a wait drops none of them. A left press
+// ends a delivery as a key does: the two presses of a double click that arrive together are
+// two presses for the menu, not one count of two.
 bool Terminal::Deliver(Pc& pc, MouseDriver& mouse) {
     auto& events = decoder_.Events();
     std::size_t taken = 0;
@@ -188,7 +190,7 @@ bool Terminal::Deliver(Pc& pc, MouseDriver& mouse) {
             pc.StoreKey(event.keyWord);
             break;
         }
-        if (mouse.Installed()) mouseInput_.Apply(event.mouse, mouse);
+        if (mouse.Installed() && mouseInput_.Apply(event.mouse, mouse)) break;
     }
     events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(taken));
     return taken > 0;

@@ -6,7 +6,6 @@
 
 namespace platform::virtual_pc {
 
-
 std::string Utf8(std::string_view cp437) {
     std::string out;
     for (char c : cp437) AppendUtf8(out, kCp437ToUnicode[static_cast<std::uint8_t>(c)]);

@@ -11,6 +11,8 @@ namespace platform::virtual_pc {
 namespace {
 
 constexpr std::uint16_t kRemovableMediaBit = 0x0800;
+// A directory of a DOS path, a backslash and an 8.3 name.
+constexpr std::size_t kMaxFilePath = 80;
 
 std::string Upper(std::string_view text) {
     std::string out(text);
@@ -136,8 +138,10 @@ bool VirtualMachine::Resolve(std::string_view path, char& letter, std::string& f
     letter = path.size() >= 2 && path[1] == ':' ? UpperAscii(path[0]) : currentDrive_;
     auto it = drives_.find(letter);
     if (it == drives_.end()) return false;
-    DosPath resolved;
-    if (!ResolvePath(it->second.currentDir, path, resolved)) return false;
+    // A file's path may pass the 67 characters of a directory's by its name.
+    CountedText<255> resolved;
+    if (!ResolvePathText(it->second.currentDir, path, resolved) || resolved.Length() > kMaxFilePath)
+        return false;
     full = std::string(resolved.View());
     return true;
 }
@@ -165,7 +169,8 @@ std::uint16_t VirtualMachine::ChangeDir(std::string_view path) {
     }
     char letter;
     std::string full;
-    if (!Resolve(path, letter, full)) return dos_error::kPathNotFound;
+    if (!Resolve(path, letter, full) || full.size() > DosPath::Capacity())
+        return dos_error::kPathNotFound;
     Drive& d = drives_.at(letter);
     if (!d.ready) return dos_error::kDriveNotReady;
     if (!Directory(letter, full)) return dos_error::kPathNotFound;
@@ -236,6 +241,12 @@ bool VirtualMachine::FileExists(std::string_view path) {
     return std::any_of(entries->begin(), entries->end(), [&](const Entry& e) {
         return e.name == leaf && !(e.attributes & attr::kDirectory);
     });
+}
+
+// As DOS tells it: by the text of the path alone, a directory's name included.
+bool VirtualMachine::IsProgram(std::string_view path) {
+    return path.find(".EXE") != std::string_view::npos ||
+           path.find(".COM") != std::string_view::npos;
 }
 
 bool VirtualMachine::DriveDeviceAttributes(std::uint8_t driveNumber, std::uint16_t& attributes) {
@@ -362,8 +373,20 @@ void VirtualMachine::MousePress(int presses) {
     script_.push_back({Event::Kind::MousePress, 0, false, presses, 0, {}});
 }
 
+void VirtualMachine::MousePressOnCell(int column, int row) {
+    script_.push_back({Event::Kind::MousePressOnCell, 0, false, column, row, {}});
+}
+
+void VirtualMachine::MouseWheel(int notches) {
+    script_.push_back({Event::Kind::MouseWheel, 0, false, notches, 0, {}});
+}
+
 void VirtualMachine::Tick(int seconds) {
-    script_.push_back({Event::Kind::Tick, 0, false, seconds, 0, {}});
+    TickHundredths(seconds * 100);
+}
+
+void VirtualMachine::TickHundredths(int hundredths) {
+    script_.push_back({Event::Kind::Tick, 0, false, hundredths, 0, {}});
 }
 
 void VirtualMachine::At(std::function<void(VirtualMachine&)> action) {
@@ -392,10 +415,18 @@ void VirtualMachine::AwaitInput(Pc& pcState, MouseDriver& mouse) {
             break;
         case Event::Kind::MousePress:
             if (mouse.Installed())
-                for (int i = 0; i < e.a; ++i) mouse.PressLeft();
+                for (int i = 0; i < e.a; ++i) mouse.PressLeftOnCell(1, 1);
+            break;
+        case Event::Kind::MousePressOnCell:
+            if (mouse.Installed()) mouse.PressLeftOnCell(e.a, e.b);
+            break;
+        case Event::Kind::MouseWheel:
+            if (mouse.Installed()) mouse.TurnWheel(e.a);
             break;
         case Event::Kind::Tick: {
-            int total = now.second + e.a;
+            const int hundredths = now.hundredths + e.a;
+            now.hundredths = static_cast<std::uint8_t>(hundredths % 100);
+            int total = now.second + hundredths / 100;
             now.second = static_cast<std::uint8_t>(total % 60);
             int minutes = now.minute + total / 60;
             now.minute = static_cast<std::uint8_t>(minutes % 60);

@@ -97,9 +97,14 @@ class VirtualMachine : public Display,
     void Key(std::uint16_t keyWord);
     void Type(std::string_view cp437);               // one key per character
     void MouseAt(std::uint16_t x, std::uint16_t y);  // the pointer as the next poll reads it
+    // Presses on the top-left cell, on the title line, where no menu has an item.
     void MousePress(int presses = 1);
+    // A press on a screen cell (1-based), as a terminal reports it; the pointer stays.
+    void MousePressOnCell(int column, int row);
+    void MouseWheel(int notches);  // positive downwards
     void KeyAndMouseAt(std::uint16_t keyWord, std::uint16_t x, std::uint16_t y);
     void Tick(int seconds);  // the clock moves on; no key
+    void TickHundredths(int hundredths);
     // Runs at that wait without taking its place; the next event follows at once.
     void At(std::function<void(VirtualMachine&)> action);
     void Snapshot();  // keeps the screen of that wait in `snapshots`
@@ -137,6 +142,7 @@ class VirtualMachine : public Display,
     DosPath ExpandPath(std::string_view name) override;
     DosPath TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
+    bool IsProgram(std::string_view path) override;
     bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;
     void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
     void HandOverTerminal() override;
@@ -151,7 +157,15 @@ class VirtualMachine : public Display,
 
   private:
     struct Event {
-        enum class Kind { Key, MouseAt, MousePress, Tick, Action } kind;
+        enum class Kind {
+            Key,
+            MouseAt,
+            MousePress,
+            MousePressOnCell,
+            MouseWheel,
+            Tick,
+            Action
+        } kind;
         std::uint16_t key = 0;
         bool withKey = false;
         int a = 0, b = 0;

@@ -5,14 +5,18 @@
 # Torlane's exit code.
 
 torlane() {
-    local handover dir name status
+    local handover dir name field status
     handover=$(mktemp "${TMPDIR:-/tmp}/torlane.XXXXXXXXXX") || return
     TORLANE_HANDOVER=$handover command torlane "$@"
     status=$?
     # The file holds raw bytes: the directory and the name, each ended by a NUL. Nothing in it
-    # is evaluated; a file Torlane never wrote yields nothing.
+    # is evaluated; a file Torlane never wrote yields nothing. A field counts only with its NUL
+    # (read fails without it), so a record cut short changes nothing.
     dir= name=
-    { IFS= read -r -d '' dir && IFS= read -r -d '' name; } <"$handover"
+    {
+        IFS= read -r -d '' field && dir=$field &&
+            IFS= read -r -d '' field && name=$field
+    } <"$handover"
     command rm -f -- "$handover"
     if [[ -n $dir && ! $dir -ef . ]]; then
         builtin cd -- "$dir"

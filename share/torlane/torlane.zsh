@@ -6,14 +6,18 @@
 
 torlane() {
     emulate -L zsh
-    local handover dir name
+    local handover dir name field
     local -i exit_code
     handover=$(mktemp "${TMPDIR:-/tmp}/torlane.XXXXXXXXXX") || return
     TORLANE_HANDOVER=$handover command torlane "$@"
     exit_code=$?
     # The file holds raw bytes: the directory and the name, each ended by a NUL. Nothing in it
-    # is evaluated; a file Torlane never wrote yields nothing.
-    { IFS= read -r -d '' dir && IFS= read -r -d '' name; } <"$handover"
+    # is evaluated; a file Torlane never wrote yields nothing. A field counts only with its NUL
+    # (read fails without it), so a record cut short changes nothing.
+    {
+        IFS= read -r -d '' field && dir=$field &&
+            IFS= read -r -d '' field && name=$field
+    } <"$handover"
     command rm -f -- "$handover"
     if [[ -n $dir && ! $dir -ef . ]]; then
         builtin cd -- "$dir"

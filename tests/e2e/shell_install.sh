@@ -1,13 +1,8 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the binary, the three integration files and the manual page in their
-# usual places under the prefix.
-set -euo pipefail
-BUILD_DIR=$(realpath "$2")
-SOURCE_DIR=$(cd "$(dirname "$0")/../.." && pwd)
-PREFIX=$(mktemp -d)
-trap 'rm -rf "$PREFIX"' EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# usual places under the prefix, and the installed binary's hint names them there.
+source "$(dirname "$0")/shell_common.bash"
+PREFIX=$WORK/prefix
 
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >/dev/null
 [[ -x $PREFIX/bin/torlane ]] || fail "no binary in bin/"
@@ -29,3 +24,35 @@ zsh -f -c "source '$PREFIX/share/torlane/torlane.zsh' && whence -w torlane | gre
     fail "torlane.zsh defines no function"
 fish --no-config -c "source '$PREFIX/share/torlane/torlane.fish'; and functions -q torlane" ||
     fail "torlane.fish defines no function"
+
+# Without the integration, F1 into a subdirectory: the hint names the file under this prefix
+# and the directory to change into by hand.
+start_shell bash without
+follow_into() {  # follow_into <directory>: F1 in its only subdirectory
+    run "cd $1"
+    type_text "$PREFIX/bin/torlane"
+    keys Enter
+    wait_for "<ESC> : Abbrechen"
+    browse_here
+    down
+    local before
+    before=$(screen)
+    keys Enter
+    wait_change "$before"
+    keys F1
+    next_prompt
+}
+tree=$WORK/cases/install
+mkdir -p "$tree/sub dir"
+follow_into "$tree"
+joined_screen | grep -qF "add \"source $PREFIX/share/torlane/torlane.bash\" to ~/.bashrc" ||
+    fail "the hint does not name the integration under the prefix"
+joined_screen | grep -qF "cd '$tree/sub dir'" || fail "the hint does not say where Torlane ended"
+
+# A directory name with a control character is not written to the terminal.
+clear_screen
+tree=$WORK/cases/control
+mkdir -p "$tree/"$'esc\x1b[31m'
+follow_into "$tree"
+joined_screen | grep -qF "ended in holds a control character" || fail "no word on the directory"
+if joined_screen | grep -qF "to go where"; then fail "the directory was printed"; fi

@@ -86,6 +86,42 @@ TEST(MountTable, LettersByKindThenMountPoint) {
               "L: network /net/share\n");
 }
 
+// Mounts made on one point, as siblings (mount propagation makes them) or stacked, give that
+// point one letter: the mount made last, which is the one seen there.
+TEST(MountTable, OneMountPointOneLetter) {
+    const std::string root = "28 1 254:0 / / rw - ext4 /dev/vda rw\n";
+    struct Case {
+        const char* name;
+        std::string lines;
+        const char* drives;
+    };
+    const Case cases[] = {
+        {"two siblings",
+         "60 28 8:81 / /mnt/same rw - ext4 /dev/sdf1 rw\n"
+         "61 28 8:97 / /mnt/same rw - xfs /dev/sdg1 rw\n",
+         "C: local /\nD: local /mnt/same\n"},
+        {"three siblings and a neighbour",
+         "60 28 8:81 / /mnt/same rw - ext4 /dev/sdf1 rw\n"
+         "61 28 0:90 / /mnt/same rw - nfs srv:/a rw\n"
+         "62 28 8:113 / /mnt/next rw - ext4 /dev/sdh1 rw\n"
+         "63 28 8:97 / /mnt/same rw - xfs /dev/sdg1 rw\n",
+         "C: local /\nD: local /mnt/next\nE: local /mnt/same\n"},
+        {"a sibling over a stack",
+         "60 28 8:81 / /mnt/same rw - ext4 /dev/sdf1 rw\n"
+         "61 60 0:90 / /mnt/same rw - nfs srv:/a rw\n"
+         "62 28 8:97 / /mnt/same rw - xfs /dev/sdg1 rw\n",
+         "C: local /\nD: local /mnt/same\n"},
+        {"a network sibling made last",
+         "60 28 8:81 / /mnt/same rw - ext4 /dev/sdf1 rw\n"
+         "61 28 0:90 / /mnt/same rw - nfs srv:/a rw\n",
+         "C: local /\nD: network /mnt/same\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Describe(BuildDriveTable(ParseMountInfo(root + c.lines), {})), c.drives);
+    }
+}
+
 TEST(MountTable, WithoutARootLineCIsStillTheRoot) {
     auto drives = BuildDriveTable(ParseMountInfo("22 1 0:21 / /proc rw - proc proc rw\n"), {});
     EXPECT_EQ(Describe(drives), "C: local /\n");

@@ -67,6 +67,27 @@ TEST(MouseInputTest, LeftPressesAreCountedAndButtonsFollowPressAndRelease) {
     EXPECT_EQ(buttons, 0);
 }
 
+// The user points with the terminal's pointer: a press is where the terminal saw it, however
+// far the driver's own pointer has been pushed.
+TEST(MouseInputTest, APressIsCountedOnTheCellTheTerminalReported) {
+    MouseDriver driver(true);
+    MouseInput input;
+    driver.SetPosition(320, 96);
+    input.Apply(Report(Action::kMotion, 30, 8), driver);
+    input.Apply(Report(Action::kMotion, 30, 12), driver);
+    // A left press, and only that, ends the terminal's delivery of reports.
+    EXPECT_TRUE(input.Apply(Report(Action::kPress, 30, 12, 0), driver));
+    EXPECT_FALSE(input.Apply(Report(Action::kPress, 30, 12, 2), driver));  // right
+    EXPECT_FALSE(input.Apply(Report(Action::kRelease, 30, 12, 0), driver));
+    std::uint16_t count = 0, x = 0, y = 0, buttons = 0;
+    driver.GetPressCount(0, count, x, y);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(x, (30 - 1) * 8);
+    EXPECT_EQ(y, (12 - 1) * 8);
+    driver.GetPosition(x, y, buttons);
+    EXPECT_EQ(y, 96 + 4 * 8);  // the motion still pushed the driver's pointer
+}
+
 TEST(MouseInputTest, TheWheelMovesThePointerTwoRowsANotch) {
     MouseDriver driver(true);
     MouseInput input;

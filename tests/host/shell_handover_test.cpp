@@ -3,9 +3,12 @@
 #include "platform/host/shell_handover.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,6 +69,26 @@ TEST_F(HandOverFileTest, HoldsTheRawBytesOfDirectoryAndNameEachEndedByANul) {
 
     ASSERT_EQ(WriteHandOverFile(file_, "/", std::nullopt), HandOverFileResult::kWritten);
     EXPECT_EQ(Contents(file_), std::string("/\0", 2));
+}
+
+// Killed by a file-size limit in the middle of the record (as by a full disk), the file is left
+// empty: never a directory cut short that the shell could change into.
+TEST_F(HandOverFileTest, ARecordCutShortIsTakenBack) {
+    Put(file_, "older contents");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{10, 10};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        const bool failed = WriteHandOverFile(file_, "/srv/longer/than/ten", "name") ==
+                            HandOverFileResult::kSystemError;
+        _exit(failed && errno == EFBIG ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Contents(file_), "");
 }
 
 TEST_F(HandOverFileTest, NeverFollowsASymbolicLink) {

@@ -1,6 +1,7 @@
 #include "support/program_state.h"
 
 #include "launch/drive_guard.h"
+#include "menu/mouse_input.h"
 #include "shell/prompt_loop.h"
 #include "shell/startup.h"
 #include "toolkit/clock.h"
@@ -28,4 +29,5 @@ void ResetProgramState() {
     HandOverFlag = false;
     HomeDir = {};
     BrowseDir = {};
+    ChoosingPressTime = kNoChoosingPress;
 }

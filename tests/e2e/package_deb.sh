@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# `cpack -G DEB` makes a Debian package holding the binary, the shell integration and the
+# manual page under /usr, with the terminfo library among its dependencies; unpacked into a
+# scratch root, the binary runs and shows its usage text.
+set -euo pipefail
+BUILD_DIR=$(realpath "$2")
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+command -v dpkg-shlibdeps >/dev/null || fail "missing: dpkg-shlibdeps (dpkg-dev)"
+cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
+    fail "cpack: $(cat "$WORK/cpack.log")"
+packages=("$WORK"/out/torlane_*.deb)
+[[ ${#packages[@]} == 1 && -f ${packages[0]} ]] || fail "not one package: ${packages[*]}"
+package=${packages[0]}
+
+listing=$(dpkg-deb -c "$package" | awk '{ print $NF }')
+for file in ./usr/bin/torlane ./usr/share/torlane/torlane.bash ./usr/share/torlane/torlane.zsh \
+    ./usr/share/torlane/torlane.fish ./usr/share/man/man1/torlane.1; do
+    grep -qxF "$file" <<<"$listing" || fail "$file not in the package: $listing"
+done
+if grep -v '^\./usr/' <<<"$listing" | grep -qvx '\./'; then fail "files outside /usr: $listing"; fi
+
+depends=$(dpkg-deb -f "$package" Depends)
+grep -qE '(^|, )lib(tinfo|ncursesw?)[0-9]' <<<"$depends" || fail "no terminfo library in Depends: $depends"
+
+# The manual page carries the package's version.
+version=$(dpkg-deb -f "$package" Version)
+dpkg -x "$package" "$WORK/root"
+head -n 1 "$WORK/root/usr/share/man/man1/torlane.1" | grep -qF "\"Torlane $version\"" ||
+    fail "the manual page does not name version $version"
+
+# The usage text needs a terminal: the display checks come first.
+out=$(env -i TERM=xterm LANG=C.UTF-8 PATH=/usr/bin:/bin \
+    script -qec "$WORK/root/usr/bin/torlane /?" /dev/null) || fail "the installed binary failed: $out"
+grep -qF 'TORLANE [/DN]' <<<"$out" || fail "no usage text: $out"

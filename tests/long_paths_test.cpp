@@ -1,0 +1,143 @@
+// Paths near the DOS limits: the file chosen in a deep directory is the one that runs or opens,
+// a directory too deep to name is not found, and path lines show the end of a long path.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/program_flow.h"
+
+namespace {
+
+using namespace flow;
+using platform::virtual_pc::AllAttr;
+using platform::virtual_pc::RowBytes;
+using platform::virtual_pc::VirtualMachine;
+
+// A directory path of exactly that length: C: and components of up to 8 letters, each level
+// its own letter.
+std::string DeepDirectory(std::size_t length) {
+    std::string path = "C:";
+    char letter = 'A';
+    while (path.size() < length) {
+        std::size_t remaining = length - path.size();
+        std::size_t part = std::min<std::size_t>(8, remaining - 1);
+        if (remaining - 1 - part == 1) --part;  // leaves room for a backslash and a letter
+        path += '\\';
+        path.append(part, letter++);
+    }
+    return path;
+}
+
+// What a path line of 52 columns shows: a blank and the path, or the marker 11h and the path's
+// last 50 characters.
+std::string PathLineCells(std::string_view path) {
+    std::string cells = path.size() <= 50 ? " " + std::string(path)
+                                          : "\x11" + std::string(path.substr(path.size() - 50));
+    cells.resize(52, ' ');
+    return cells;
+}
+
+std::string Menu(const VideoMemory& video) {
+    return Trimmed(platform::virtual_pc::RowText(video, 14, 16, 66));
+}
+
+// For every length of the whole path from 40 to 80 characters, the file chosen in the list is
+// the one that runs, or that the editor gets, and the action menu's path line shows its end.
+TEST(LongPaths, TheChosenFileRunsOrOpensWhateverTheLengthOfItsPath) {
+    for (std::size_t length = 40; length <= 80; ++length) {
+        const bool program = length % 2 == 0;
+        const std::string name = program ? "PROGRAM1.EXE" : "LONGFILE.TXT";
+        const std::string dir = DeepDirectory(length - 1 - name.size());
+        const std::string path = dir + "\\" + name;
+        SCOPED_TRACE(path);
+        ASSERT_EQ(path.size(), length);
+        ResetProgramState();
+        VirtualMachine vm;
+        vm.AddFile("C:\\DOS\\EDIT.COM");
+        vm.environment["PATH"] = "C:\\DOS";
+        vm.AddFile(path);
+        vm.SetCurrentDirectory(dir);
+        vm.Key(keys::kEnter);  // browses "*": "..", then the file
+        vm.Key(keys::kDown);
+        vm.Key(keys::kEnter);
+        vm.Snapshot();
+        vm.Key(keys::kEnter);  // "Datei ausführen"
+        vm.Snapshot();
+        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        ASSERT_EQ(vm.snapshots.size(), 2u);
+
+        const VideoMemory& menu = vm.snapshots[0].video;
+        EXPECT_EQ(RowBytes(menu, 12, 15, 66), PathLineCells(path));
+        EXPECT_TRUE(AllAttr(menu, 15, 12, 66, 12, 0x20));
+        EXPECT_EQ(Menu(menu), program ? "Datei ausführen     Abbrechen     Parameter..."
+                                      : "Datei ausführen     Abbrechen");
+        // The program with no tail, or the editor with the path as its tail.
+        std::vector<std::pair<std::string, std::string>> ran;
+        for (const auto& e : vm.executions) ran.emplace_back(e.path, e.commandTail);
+        using Run = std::pair<std::string, std::string>;
+        const Run expected = program ? Run{path, ""} : Run{"C:\\DOS\\EDIT.COM", path};
+        EXPECT_EQ(ran, (std::vector<Run>{expected}));
+    }
+}
+
+// A subdirectory whose path would pass 67 characters cannot be entered: the list says so and
+// does not come back unchanged, and the prompt shows the directory that was shown.
+TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
+    struct Case {
+        std::size_t length;  // of the subdirectory's full path
+        bool entered;
+    };
+    for (Case c : {Case{67, true}, Case{68, false}, Case{75, false}}) {
+        SCOPED_TRACE(c.length);
+        ResetProgramState();
+        VirtualMachine vm;
+        const std::string dir = DeepDirectory(c.length - 9);
+        const std::string sub = dir + "\\SUBDIR12";
+        vm.AddDirectory(sub);
+        vm.AddFile(sub + "\\INSIDE.TXT");
+        vm.SetCurrentDirectory(dir);
+        vm.Key(keys::kEnter);
+        vm.Key(keys::kDown);
+        vm.Key(keys::kEnter);
+        vm.Snapshot();
+        vm.Key(keys::kEnter);
+        vm.Snapshot();
+        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        ASSERT_EQ(vm.snapshots.size(), 2u);
+        const VideoMemory& shown = vm.snapshots[0].video;
+        if (c.entered) {
+            EXPECT_EQ(RowBytes(shown, 8, 15, 66), PathLineCells(sub));
+            EXPECT_EQ(ListItem(shown, 2), FileItem("INSIDE", "TXT"));
+            continue;
+        }
+        EXPECT_EQ(MessageLine(shown), "Verzeichnis nicht gefunden!");
+        // Back at the prompt with the directory shown, whole, its end in view behind the marker.
+        const std::string prompt = dir + "\\*.*";
+        const VideoMemory& next = vm.snapshots[1].video;
+        EXPECT_EQ(PromptText(next), prompt.substr(prompt.size() - 50));
+        EXPECT_EQ(platform::virtual_pc::CharAt(next, 15, 13), 0x11);
+        EXPECT_EQ(vm.CurrentDirectory(), dir);
+    }
+}
+
+// The browser's path line, cell for cell: a path that would reach the line's last cell shows
+// its end behind the marker, never a scrolled, empty line.
+TEST(LongPaths, TheBrowsersPathLineShowsTheEndOfALongPath) {
+    for (std::size_t length : {3u, 49u, 50u, 51u, 52u, 55u, 67u}) {
+        const std::string dir = length == 3 ? "C:\\" : DeepDirectory(length);
+        SCOPED_TRACE(dir);
+        ResetProgramState();
+        VirtualMachine vm;
+        vm.AddFile(dir + "\\FILE.TXT");
+        vm.SetCurrentDirectory(dir);
+        vm.Key(keys::kEnter);
+        vm.Snapshot();
+        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        ASSERT_EQ(vm.snapshots.size(), 1u);
+        const VideoMemory& shown = vm.snapshots[0].video;
+        EXPECT_EQ(RowBytes(shown, 8, 15, 66), PathLineCells(dir));
+        EXPECT_TRUE(AllAttr(shown, 15, 8, 66, 8, 0x20));
+    }
+}
+
+}  // namespace
