@@ -95,7 +95,7 @@ DosPath FExpand(std::string_view name) {
     return Host().files->ExpandPath(name);
 }
 
-DosPath TypedPath(std::string_view typed) {
+DosPathList TypedPath(std::string_view typed) {
     return Host().files->TypedPath(typed);
 }
 

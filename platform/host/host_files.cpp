@@ -459,27 +459,38 @@ DosPath HostFiles::ExpandPath(std::string_view name) {
     return full.size() <= DosPath::Capacity() ? DosPath(full) : DosPath();
 }
 
-DosPath HostFiles::TypedPath(std::string_view typed) {
+DosPathList HostFiles::TypedPath(std::string_view typed) {
     std::string text(typed);
-    if (!text.empty() && text[0] == '~' && (text.size() == 1 || IsPathSeparator(text[1]))) {
-        DosPath home = homeDirectory_.empty() ? DosPath() : DosPathOf(homeDirectory_);
-        if (home.Empty()) return DosPath(typed);
-        text.replace(0, 1, home.View());
+    bool home = !text.empty() && text[0] == '~' && (text.size() == 1 || IsPathSeparator(text[1]));
+    if (home) {
+        DosPath homeDir = homeDirectory_.empty() ? DosPath() : DosPathOf(homeDirectory_);
+        if (homeDir.Empty()) return DosPathList(typed);
+        text.replace(0, 1, homeDir.View());
     }
-    // A last component given by its host name stands for its short name; a mask stays one.
     std::size_t dirEnd = text.find_last_of("\\/:");
     dirEnd = dirEnd == std::string::npos ? 0 : dirEnd + 1;
     std::string_view leaf = std::string_view(text).substr(dirEnd);
     bool named = !leaf.empty() && leaf != "." && leaf != ".." &&
                  leaf.find_first_of("*?") == std::string_view::npos;
-    if (named) {
+    // The split holds a directory of a DOS path's length: a longer one, given by host names,
+    // goes in its DOS form rather than cut.
+    bool tooLong = dirEnd > DosPath::Capacity();
+    if (named || tooLong) {
         Walk walk = Resolve(std::string_view(text).substr(0, dirEnd));
-        std::string hostName;
-        DosName alias;
-        if (walk.drive && walk.error == 0 && LookUp(walk.host, leaf, hostName, alias) == 0)
-            text.replace(dirEnd, std::string::npos, alias.View());
+        if (walk.drive && walk.error == 0) {
+            // A last component given by its host name stands for its short name; a mask stays.
+            std::string hostName;
+            DosName alias;
+            if (named && LookUp(walk.host, leaf, hostName, alias) == 0)
+                text.replace(dirEnd, std::string::npos, alias.View());
+            if (tooLong && walk.dos.size() <= DosPath::Capacity()) {
+                std::string dir = walk.dos;
+                if (dir.back() != '\\') dir += '\\';
+                text.replace(0, dirEnd, dir);
+            }
+        }
     }
-    return text.size() <= DosPath::Capacity() ? DosPath(text) : DosPath(typed);
+    return text.size() <= DosPathList::Capacity() ? DosPathList(text) : DosPathList(typed);
 }
 
 bool HostFiles::FileExists(std::string_view path) {

@@ -40,7 +40,7 @@ class HostFiles : public DosFiles {
                             SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosPath ExpandPath(std::string_view name) override;
-    DosPath TypedPath(std::string_view typed) override;
+    DosPathList TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
     // A regular file the user may execute; its name does not matter.
     bool IsProgram(std::string_view path) override;

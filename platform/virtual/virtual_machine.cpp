@@ -218,8 +218,8 @@ std::uint16_t VirtualMachine::FindNext(SearchRec& rec) {
 }
 
 // The drives in memory hold DOS names only: a typed path is already in DOS form.
-DosPath VirtualMachine::TypedPath(std::string_view typed) {
-    return DosPath(typed);
+DosPathList VirtualMachine::TypedPath(std::string_view typed) {
+    return DosPathList(typed);
 }
 
 DosPath VirtualMachine::ExpandPath(std::string_view name) {

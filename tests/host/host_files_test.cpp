@@ -307,6 +307,14 @@ TEST_F(HostFilesTest, TheExactNameWinsOverItsCaseTwins) {
     EXPECT_EQ(files->ExpandPath("\\readme.txt").View(), "C:\\README~2.TXT");
 }
 
+// Directories of a name long enough that each adds "\DIRECT~1" (9 characters) to the DOS path.
+std::string DeepTree(const TempTree& tree, int levels) {
+    std::string relative;
+    for (int i = 0; i < levels; ++i) relative += (i ? "/" : "") + std::string("directory level");
+    tree.Dir(relative);
+    return relative;
+}
+
 // A typed path reaches the path split in DOS form: "~" as the home directory, a last component
 // of any length by its host name.
 TEST_F(HostFilesTest, TypedPathsInTheFormThePathSplitTakes) {
@@ -336,6 +344,11 @@ TEST_F(HostFilesTest, TypedPathsInTheFormThePathSplitTakes) {
         {"", ""},
     };
     for (auto [typed, form] : cases) EXPECT_EQ(files.TypedPath(typed).View(), form) << typed;
+    // A directory too long for the split goes in its DOS form.
+    std::string deep = "/" + DeepTree(tree, 6) + "/*.txt";
+    ASSERT_GT(deep.size(), 67u);
+    EXPECT_EQ(files.TypedPath(deep).View(),
+              "C:\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\*.txt");
     // Without a home directory "~" is a name like any other.
     HostFiles homeless(fs, drives, tree.Root());
     EXPECT_EQ(homeless.TypedPath("~/x").View(), "~/x");
@@ -412,14 +425,6 @@ TEST_F(HostFilesTest, AReadableButUnsearchableDirectoryListsItsEntriesByKind) {
         return Names(List(files, "SHOWN\\*.*", 0x31));
     });
     EXPECT_EQ(seen, ".=16 ..=16 A.TXT=32 LINK=32 SUBDIR~1=16 ");
-}
-
-// Directories of a name long enough that each adds "\DIRECT~1" (9 characters) to the DOS path.
-std::string DeepTree(const TempTree& tree, int levels) {
-    std::string relative;
-    for (int i = 0; i < levels; ++i) relative += (i ? "/" : "") + std::string("directory level");
-    tree.Dir(relative);
-    return relative;
 }
 
 TEST_F(HostFilesTest, ADosPathHoldsAtMost67Characters) {
