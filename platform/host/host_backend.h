@@ -13,7 +13,7 @@
 namespace platform::host {
 
 class HostBackend : public ProcessControl, public SystemClock {
-public:
+  public:
     HostBackend(int argc, char** argv);
 
     Backend Services();
@@ -24,8 +24,9 @@ public:
     [[noreturn]] void Terminate(std::uint8_t exitCode, const Pc& pc) override;
     DosDateTime Now() override;
 
-private:
+  private:
     std::string commandTail_;
+    PcConfig display_;
     Terminal terminal_;
     HostFiles files_;
     HostProcesses processes_{terminal_, files_};
