@@ -6,10 +6,14 @@ set -euo pipefail
 torlane=$1
 work=$(mktemp -d)
 chmod 755 "$work"
-socket="torlane-e2e-trees-$$"
+# One tmux server for each start, so that a new one never meets the last one going down.
+runs=0
+socket="torlane-e2e-trees-$$-$runs"
 cleanup() {
-    tmux -L "$socket" kill-server 2>/dev/null || true
-    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$socket"
+    for ((i = 0; i <= runs; i++)); do
+        tmux -L "torlane-e2e-trees-$$-$i" kill-server 2>/dev/null || true
+        rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/torlane-e2e-trees-$$-$i"
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -47,6 +51,8 @@ prompt() {
 }
 start() {
     tmux -L "$socket" kill-server 2>/dev/null || true
+    runs=$((runs + 1))
+    socket="torlane-e2e-trees-$$-$runs"
     tmux -L "$socket" new-session -d -s e2e -x 80 -y 25 \
         "cd '$1' && $2 env TERM=xterm-256color LANG=C.UTF-8 HOME='$work/home/me' '$torlane'; echo EXIT=\$?; sleep 60"
     await "Eingabetaste für Laufwerk"
