@@ -100,11 +100,15 @@ void MeasureIdle(benchmark::State& state, const std::string& program) {
         state.counters["wakeups_per_s"] = static_cast<double>(wakeups) / seconds;
     }
 }
-void BM_IdleProbeCpu(benchmark::State& state) { MeasureIdle(state, ProbePath()); }
+void BM_IdleProbeCpu(benchmark::State& state) {
+    MeasureIdle(state, ProbePath());
+}
 BENCHMARK(BM_IdleProbeCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // Torlane itself at its first prompt, with the clock running on the title screen.
-void BM_IdleTorlaneCpu(benchmark::State& state) { MeasureIdle(state, TORLANE_BINARY); }
+void BM_IdleTorlaneCpu(benchmark::State& state) {
+    MeasureIdle(state, TORLANE_BINARY);
+}
 BENCHMARK(BM_IdleTorlaneCpu)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // A screen like Torlane's: title rows, a shaded desktop, a box with a list, two status rows.

@@ -34,7 +34,9 @@ void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name
     ext.Assign(rest.substr(dot));
 }
 
-char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c; }
+char UpperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 0x20) : c;
+}
 
 char UpperNameChar(char c) {
     for (auto [small, capital] : kCp437Capitals)
@@ -100,7 +102,8 @@ std::array<char, 11> Fields(std::string_view text, bool expandStars) {
     fields.fill(' ');
     std::size_t dot = text.find('.');
     std::string_view base = text.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
     auto fill = [&](std::string_view part, std::size_t at, std::size_t width) {
         for (std::size_t i = 0; i < width && i < part.size(); ++i) {
             if (expandStars && part[i] == '*') {

@@ -9,7 +9,9 @@
 
 namespace platform {
 
-inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
+inline bool IsPathSeparator(char c) {
+    return c == '\\' || c == '/';
+}
 
 // Directory up to its last separator or colon, name up to the next dot, the rest with the dot
 // as the extension; each part cut to its capacity.

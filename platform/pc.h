@@ -58,8 +58,8 @@ class Pc {
     void PutCell(int column, int row, std::uint8_t ch, std::uint8_t attr);
 
     // --- Video BIOS, page 0 (rows and columns 0-based as the BIOS counts them) ---
-    void SetVideoMode(std::uint8_t mode);                               // 00h; clears
-    std::uint8_t VideoMode() const;                                     // 0Fh
+    void SetVideoMode(std::uint8_t mode);  // 00h; clears
+    std::uint8_t VideoMode() const;        // 0Fh
     // How many mode sets so far: a host that shows the screen repaints in full after one.
     std::uint32_t ModeSets() const { return modeSets_; }
     void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine);  // 01h

@@ -33,7 +33,9 @@ Backend HostBackend::Services() {
     return backend;
 }
 
-std::string_view HostBackend::CommandTail() { return commandTail_; }
+std::string_view HostBackend::CommandTail() {
+    return commandTail_;
+}
 
 DosPathList HostBackend::GetEnvironment(std::string_view name) {
     // The program searches PATH with DOS paths.

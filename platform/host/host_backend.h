@@ -13,7 +13,7 @@
 namespace platform::host {
 
 class HostBackend : public ProcessControl, public SystemClock {
-public:
+  public:
     HostBackend(int argc, char** argv);
 
     Backend Services();
@@ -24,7 +24,7 @@ public:
     [[noreturn]] void Terminate(std::uint8_t exitCode, const Pc& pc) override;
     DosDateTime Now() override;
 
-private:
+  private:
     std::string commandTail_;
     Terminal terminal_;
     HostFiles files_;

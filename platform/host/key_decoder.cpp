@@ -220,7 +220,9 @@ void KeyDecoder::Feed(std::string_view bytes, Millis now) {
 }
 
 void KeyDecoder::Expire(Millis now) {
-    if (pending_.empty() || now - lastByte_ < kEscTimeout) return;
+    if (now - lastByte_ < kEscTimeout) return;
+    skippingSequence_ = false;  // a pause ends an overlong sequence too
+    if (pending_.empty()) return;
     // Only an incomplete token can be left: a lone Esc is the key, anything longer a
     // sequence that never finished.
     if (pending_ == std::string_view("\x1b", 1)) Key(keys::kEsc);

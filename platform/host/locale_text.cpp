@@ -75,7 +75,8 @@ std::string Cp437ToLocale(std::string_view cp437) {
 }
 
 std::string LocaleToCp437(std::string_view text) {
-    std::string utf8 = LocaleIsUtf8() ? std::string(text) : Convert(text, "UTF-8", nl_langinfo(CODESET));
+    std::string utf8 =
+        LocaleIsUtf8() ? std::string(text) : Convert(text, "UTF-8", nl_langinfo(CODESET));
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
         auto lead = static_cast<unsigned char>(utf8[i]);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace platform::host {
@@ -74,13 +75,16 @@ std::vector<std::string_view> Fields(std::string_view line) {
     return fields;
 }
 
+// Mount ids and device numbers are ints; a larger number must not wrap into another's id.
 bool ParseNumber(std::string_view text, unsigned& value) {
     if (text.empty()) return false;
-    value = 0;
+    std::uint64_t number = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<unsigned>(c - '0');
+        number = number * 10 + static_cast<unsigned>(c - '0');
+        if (number > std::numeric_limits<int>::max()) return false;
     }
+    value = static_cast<unsigned>(number);
     return true;
 }
 

@@ -230,6 +230,15 @@ TEST(KeyDecoderTest, AnOverlongSequenceIsDroppedToItsEnd) {
     EXPECT_EQ(Keys(bytes), KeyList{0x2D78});
 }
 
+TEST(KeyDecoderTest, AnOverlongSequenceBrokenOffByAPauseEndsThere) {
+    // What comes after the timeout is typed anew, even a byte that could end the sequence.
+    KeyDecoder decoder;
+    decoder.Feed("\x1b[" + std::string(40, '1'), 100);
+    decoder.Feed("x", 100 + kEscTimeout);
+    ASSERT_EQ(decoder.Events().size(), 1u);
+    EXPECT_EQ(decoder.Events()[0].keyWord, 0x2D78);
+}
+
 TEST(KeyDecoderTest, MouseReportsInSgrAndX10Form) {
     KeyDecoder decoder;
     decoder.Feed("\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<35;12;6M\x1b[<65;12;6M\x1b[<2;1;1M", 0);

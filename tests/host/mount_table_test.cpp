@@ -68,6 +68,18 @@ TEST(MountTable, ParsesFieldsAndUndoesEscapes) {
     EXPECT_EQ(mounts[15].parentId, 51);
 }
 
+TEST(MountTable, NumbersBeyondAnIntLeaveTheLineOut) {
+    // 4294967336 would wrap to 40 and pass for another mount's id.
+    auto mounts = ParseMountInfo(
+        "4294967336 1 8:1 / /a rw - ext4 /dev/sda1 rw\n"
+        "41 2147483648 8:1 / /b rw - ext4 /dev/sda1 rw\n"
+        "42 1 8:99999999999 / /c rw - ext4 /dev/sda1 rw\n"
+        "2147483647 1 8:1 / /d rw - ext4 /dev/sda1 rw\n");
+    ASSERT_EQ(mounts.size(), 1u);
+    EXPECT_EQ(mounts[0].id, 2147483647);
+    EXPECT_EQ(mounts[0].mountPoint, "/d");
+}
+
 TEST(MountTable, LettersByKindThenMountPoint) {
     auto drives = BuildDriveTable(ParseMountInfo(kMountInfo), CannedProbes());
     // Left out: /proc, /sys, /tmp, the squashfs image, the bind duplicates /srv/music and

@@ -1,0 +1,113 @@
+// Short names of one directory. The input is its host names, separated by "/" (which no host
+// name holds). Invariants: no alias is given twice; each is an upper-case 8.3 name that is no
+// bare device; upper-case 8.3 host names keep themselves; the aliases do not depend on the order
+// of the names; and each alias, in any letter case, leads back to its own host name.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/dos_path.h"
+#include "platform/host/directory_listing.h"
+#include "platform/host/short_names.h"
+
+namespace {
+
+using platform::DosName;
+using platform::UpperNameChar;
+using platform::host::DirectoryListing;
+using platform::host::NameToCp437;
+using platform::host::ShortNames;
+
+bool IsDevice(std::string_view base) {
+    constexpr std::string_view kDevices[] = {
+        "CON",  "PRN",  "AUX",  "NUL",  "CLOCK$", "COM1", "COM2", "COM3",
+        "COM4", "COM5", "COM6", "COM7", "COM8",   "COM9", "LPT1", "LPT2",
+        "LPT3", "LPT4", "LPT5", "LPT6", "LPT7",   "LPT8", "LPT9",
+    };
+    return std::find(std::begin(kDevices), std::end(kDevices), base) != std::end(kDevices);
+}
+
+// Letters, digits, the punctuation DOS allows and the bytes from 80h; no small letter that has
+// a capital.
+bool IsAliasChar(char c) {
+    auto b = static_cast<unsigned char>(c);
+    if (UpperNameChar(c) != c) return false;
+    if (b >= 0x80 || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+bool Is83Alias(std::string_view alias) {
+    std::size_t dot = alias.find('.');
+    std::string_view base = alias.substr(0, dot);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : alias.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    if (dot != std::string_view::npos && ext.empty()) return false;
+    if (!std::all_of(base.begin(), base.end(), IsAliasChar)) return false;
+    if (!std::all_of(ext.begin(), ext.end(), IsAliasChar)) return false;
+    return !IsDevice(base);
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    std::set<std::string> unique;
+    for (std::size_t at = 0; at <= input.size();) {
+        std::size_t end = std::min(input.find('/', at), input.size());
+        std::string name(input.substr(at, end - at));
+        // A directory holds no empty name, no NUL and no dot entries among its names.
+        if (!name.empty() && name != "." && name != ".." && name.find('\0') == std::string::npos)
+            unique.insert(name);
+        at = end + 1;
+    }
+    std::vector<std::string> names(unique.begin(), unique.end());
+    std::vector<DosName> aliases = ShortNames(names);
+    FUZZ_CHECK(aliases.size() == names.size());
+
+    std::set<std::string> given;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string alias(aliases[i].View());
+        if (alias.empty()) continue;  // no alias left free: not shown
+        FUZZ_CHECK(given.insert(alias).second);
+        FUZZ_CHECK(Is83Alias(alias));
+        auto cp437 = NameToCp437(names[i]);
+        if (cp437.exact && Is83Alias(cp437.text)) FUZZ_CHECK(alias == cp437.text);
+    }
+
+    // The same set of names in another order.
+    fuzz::Shuffler shuffler(input);
+    std::vector<std::size_t> order(names.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = order.size(); i > 1; --i)
+        std::swap(order[i - 1], order[shuffler.Below(i)]);
+    std::vector<std::string> shuffled;
+    for (std::size_t i : order) shuffled.push_back(names[i]);
+    std::vector<DosName> again = ShortNames(shuffled);
+    for (std::size_t k = 0; k < order.size(); ++k) FUZZ_CHECK(again[k] == aliases[order[k]]);
+
+    // Back from the alias, as a path component is typed.
+    DirectoryListing listing(shuffled);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (aliases[i].Empty()) continue;
+        const auto* entry = listing.Find(aliases[i].View());
+        FUZZ_CHECK(entry != nullptr && entry->hostName == names[i]);
+        entry = listing.Find(Lower(aliases[i].View()));
+        FUZZ_CHECK(entry != nullptr && entry->hostName == names[i]);
+        entry = listing.FindHostName(names[i]);
+        FUZZ_CHECK(entry != nullptr && entry->alias == aliases[i]);
+    }
+    return 0;
+}
