@@ -8,9 +8,9 @@
 namespace {
 
 using namespace flow;
+using platform::DriveKind;
 using platform::virtual_pc::AttrAt;
 using platform::virtual_pc::CharAt;
-using platform::DriveKind;
 using platform::virtual_pc::VirtualMachine;
 
 constexpr std::string_view kBlankItem = "                        ";
