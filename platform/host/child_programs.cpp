@@ -13,6 +13,7 @@
 #include "platform/dos_types.h"
 #include "platform/host/host_files.h"
 #include "platform/host/locale_text.h"
+#include "platform/host/terminal_signals.h"
 
 namespace platform::host {
 
@@ -93,6 +94,7 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
         _exit(127);
     }
     int forkError = errno;
+    if (pid > 0) signals::SetChild(pid);
     close(pipeFds[1]);
     if (pid < 0) {
         outcome.startError = ExecErrorOf(forkError);
@@ -106,6 +108,7 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
                 failure.inDirectory ? dos_error::kPathNotFound : ExecErrorOf(failure.error);
         while (waitpid(pid, &outcome.status, 0) < 0 && errno == EINTR) {
         }
+        signals::SetChild(0);
     }
     close(pipeFds[0]);
     sigaction(SIGINT, &oldInt, nullptr);

@@ -9,6 +9,10 @@
 
 namespace platform::host {
 
+namespace {
+constexpr std::uint8_t kUnsuitableDisplay = 255;
+}  // namespace
+
 HostBackend::HostBackend(int argc, char** argv) {
     // The DOS command tail: the arguments joined by blanks, as a DOS shell passes them.
     std::string tail;
@@ -22,6 +26,7 @@ HostBackend::HostBackend(int argc, char** argv) {
 Backend HostBackend::Services() {
     Backend backend;
     backend.config = terminal_.Probe();
+    display_ = backend.config;
     backend.config.equipmentWord = files_.EquipmentWord();
     backend.mouseDriver = terminal_.HasMouse();
     backend.display = &terminal_;
@@ -60,6 +65,11 @@ void HostBackend::WriteStandardOutput(std::string_view cp437) {
 
 void HostBackend::Terminate(std::uint8_t exitCode, const Pc& pc) {
     terminal_.Restore();
+    // The only end with a colour display and this code is "no EGA/VGA": a terminal too small.
+    if (exitCode == kUnsuitableDisplay && display_.colourDisplay && !display_.egaOrVga) {
+        std::string advice = terminal_.SizeAdvice();
+        [[maybe_unused]] ssize_t n = write(STDERR_FILENO, advice.data(), advice.size());
+    }
     shellHandOver_.Deliver(exitCode, pc);
     std::exit(exitCode);
 }

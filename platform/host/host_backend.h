@@ -26,6 +26,7 @@ class HostBackend : public ProcessControl, public SystemClock {
 
   private:
     std::string commandTail_;
+    PcConfig display_;
     Terminal terminal_;
     HostFiles files_;
     HostProcesses processes_{terminal_, files_};

@@ -221,12 +221,11 @@ void KeyDecoder::Feed(std::string_view bytes, Millis now) {
 
 void KeyDecoder::Expire(Millis now) {
     if (now - lastByte_ < kEscTimeout) return;
-    skippingSequence_ = false;  // a pause ends an overlong sequence too
-    if (pending_.empty()) return;
     // Only an incomplete token can be left: a lone Esc is the key, anything longer a
-    // sequence that never finished.
+    // sequence that never finished. The rest of an overlong one is not coming either.
     if (pending_ == std::string_view("\x1b", 1)) Key(keys::kEsc);
     pending_.clear();
+    skippingSequence_ = false;
 }
 
 std::optional<Millis> KeyDecoder::Deadline() const {

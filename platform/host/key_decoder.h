@@ -48,7 +48,7 @@ class KeyDecoder {
 
     // Bytes that arrived at now.
     void Feed(std::string_view bytes, Millis now);
-    // Finishes what has waited out the Esc timeout by now.
+    // Finishes what has waited out the Esc timeout by now; the next byte starts afresh.
     void Expire(Millis now);
     // When Expire has something to finish; none while nothing waits.
     std::optional<Millis> Deadline() const;

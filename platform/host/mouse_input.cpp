@@ -1,5 +1,7 @@
 #include "platform/host/mouse_input.h"
 
+#include "platform/host/terminal_rows.h"
+
 namespace platform::host {
 
 namespace {
@@ -8,15 +10,16 @@ constexpr std::uint16_t kButtonBits[] = {1, 4, 2};
 }  // namespace
 
 bool MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
-    if (known_ && (report.column != column_ || report.row != row_))
-        driver.MoveByCells(report.column - column_, report.row - row_);
+    int row = PcRowOfTerminalRow(report.row, terminalRows_);
+    if (known_ && (report.column != column_ || row != row_))
+        driver.MoveByCells(report.column - column_, row - row_);
     known_ = true;
     column_ = report.column;
-    row_ = report.row;
+    row_ = row;
     switch (report.action) {
         case MouseReport::Action::kPress:
             buttons_ |= kButtonBits[report.button];
-            if (report.button == 0) driver.PressLeftOnCell(report.column, report.row);
+            if (report.button == 0) driver.PressLeftOnCell(report.column, row);
             break;
         case MouseReport::Action::kRelease:
             buttons_ = report.button < 0 ? 0 : buttons_ & ~kButtonBits[report.button];

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/host/terminal_rows.h"
+
 namespace platform::host {
 
 namespace {
@@ -186,11 +188,12 @@ void Presenter::PutCell(const Cell& cell) {
     if (cursorColumn_ >= size_.columns) cursorColumn_ = -1;
 }
 
-bool Presenter::CanRewriteGap(const Pc& pc, bool blinking, int from, int to, int& cost) const {
+bool Presenter::CanRewriteGap(const Pc& pc, bool blinking, int pcRow, int from, int to,
+                              int& cost) const {
     if (to - from > kMaxGap || !styleKnown_ || !charsetKnown_) return false;
     cost = 0;
     for (int column = from; column < to; ++column) {
-        int index = cursorRow_ * kColumns + column;
+        int index = pcRow * kColumns + column;
         Cell cell = CellOf(pc, index, blinking);
         const Glyph& glyph = glyphs_[cell.ch];
         if (!(cell == frame_[index]) || !(cell.style == style_) ||
@@ -206,7 +209,7 @@ bool Presenter::CursorShown(const Pc& pc) const {
     int start = pc.CursorStartLine();
     return (start & kCursorHiddenStart) == 0 && start <= pc.CursorEndLine() &&
            pc.CursorColumn() < std::min(kColumns, size_.columns) &&
-           pc.CursorRow() < std::min(kRows, size_.rows);
+           TerminalRowOfPcRow(pc.CursorRow() + 1, size_.rows) != 0;
 }
 
 void Presenter::PlaceCursor(const Pc& pc) {
@@ -218,11 +221,15 @@ void Presenter::PlaceCursor(const Pc& pc) {
         out_ += shape == CursorShape::kBlock ? shapes_.block : shapes_.underline;
         cursorShape_ = shape;
     }
-    MoveTo(pc.CursorColumn(), pc.CursorRow());
+    MoveTo(pc.CursorColumn(), TerminalRowOfPcRow(pc.CursorRow() + 1, size_.rows) - 1);
     if (cursorVisible_ != 1) {
         out_ += "\x1b[?25h";
         cursorVisible_ = 1;
     }
+}
+
+bool Presenter::RepaintsInFull(const Pc& pc) const {
+    return !frameValid_ || (adopted_ && pc.ModeSets() != adoptedModeSets_);
 }
 
 std::string_view Presenter::Render(const Pc& pc) {
@@ -230,7 +237,6 @@ std::string_view Presenter::Render(const Pc& pc) {
     if (adopted_ && pc.ModeSets() != adoptedModeSets_) Invalidate();
     bool blinking = pc.Blinking();
     int columns = std::min(kColumns, size_.columns);
-    int rows = std::min(kRows, size_.rows);
 
     if (!CursorShown(pc) && cursorVisible_ != 0) {
         out_ += "\x1b[?25l";
@@ -246,17 +252,20 @@ std::string_view Presenter::Render(const Pc& pc) {
         frameValid_ = true;
     }
 
-    for (int row = 0; row < rows; ++row) {
+    for (int pcRow = 0; pcRow < kRows; ++pcRow) {
+        // 0-based from here on, as the cursor moves count.
+        int row = TerminalRowOfPcRow(pcRow + 1, size_.rows) - 1;
+        if (row < 0) continue;
         for (int column = 0; column < columns; ++column) {
-            int index = row * kColumns + column;
+            int index = pcRow * kColumns + column;
             Cell cell = CellOf(pc, index, blinking);
             if (cell == frame_[index]) continue;
             int gapCost = 0;
             if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < column &&
-                CanRewriteGap(pc, blinking, cursorColumn_, column, gapCost) &&
+                CanRewriteGap(pc, blinking, pcRow, cursorColumn_, column, gapCost) &&
                 gapCost <= MoveCost(column, row, nullptr)) {
                 for (int gap = cursorColumn_; gap < column; ++gap)
-                    PutCell(CellOf(pc, row * kColumns + gap, blinking));
+                    PutCell(CellOf(pc, pcRow * kColumns + gap, blinking));
             }
             MoveTo(column, row);
             PutCell(cell);

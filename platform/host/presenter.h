@@ -41,8 +41,11 @@ class Presenter {
     // The terminal shows nothing known (just entered, resized, continued): the next render
     // clears it and sends every cell.
     void Invalidate();
-    // The terminal's size; the 80 x 25 screen shows as far as it fits.
+    // The terminal's size; the 80 x 25 screen shows as far as it fits, without its row 23 on a
+    // terminal of 24 rows.
     void Resize(TerminalSize size);
+    // Whether the next render clears the terminal and sends every cell.
+    bool RepaintsInFull(const Pc& pc) const;
     // The terminal shows what a child program left. Video memory as it stands counts as
     // shown, so only cells that change from now on are sent over it, until the next mode set
     // repaints in full. Colours, cursor and character set are no longer known.
@@ -69,7 +72,7 @@ class Presenter {
     void SetStyle(const Style& style);
     void SetLineDrawing(bool on);
     void PutCell(const Cell& cell);
-    bool CanRewriteGap(const Pc& pc, bool blinking, int from, int to, int& cost) const;
+    bool CanRewriteGap(const Pc& pc, bool blinking, int pcRow, int from, int to, int& cost) const;
     bool CursorShown(const Pc& pc) const;
     void PlaceCursor(const Pc& pc);
 

@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/host/terminal_rows.h"
 #include "platform/host/terminal_signals.h"
+#include "platform/keys.h"
 #include "platform/mouse.h"
 
 namespace platform::host {
@@ -24,13 +26,20 @@ constexpr std::string_view kLeaveAlternate = "\x1b[?1049l";
 constexpr std::string_view kAutowrapOff = "\x1b[?7l";
 constexpr std::string_view kAutowrapOn = "\x1b[?7h";
 constexpr std::string_view kMouseOn = "\x1b[?1003h\x1b[?1006h";
-// Also the modes a child may have left on.
-constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// Also the mouse modes a child may have left on.
+constexpr std::string_view kMouseOff =
+    "\x1b[?1006l\x1b[?1015l\x1b[?1005l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// The other modes a child may leave on: application cursor keys, keypad mode, bracketed paste,
+// focus reports, origin mode, insert mode, a scrolling region.
+constexpr std::string_view kChildModesOff =
+    "\x1b[?1l\x1b>\x1b[?2004l\x1b[?1004l\x1b[?6l\x1b[4l\x1b[r";
 constexpr std::string_view kPlainLook = "\x1b[0m\x1b(B";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
 constexpr std::string_view kDecDefaultCursor = "\x1b[0 q";
 constexpr std::string_view kLinuxDefaultCursor = "\x1b[?0c";
+// Ctrl-L asks for a repaint, as in other full-screen programs.
+constexpr std::uint16_t kRepaintKey = keys::CharacterKey(0x0C);
 constexpr std::size_t kReadChunk = 4096;
 // Longer than the program ever takes to handle a key and draw, shorter than a person notices.
 constexpr Millis kBusyBeforeTypeAhead = 250;
@@ -66,22 +75,55 @@ termios RawModes(termios modes) {
 
 Terminal::Terminal()
     : fd_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)),
-      caps_(LookUpTerminal(std::getenv("TERM"))),
+      caps_(LookUpTerminal(std::getenv("TERM"),
+                           std::getenv("STY") != nullptr && std::getenv("TMUX") == nullptr)),
       glyphs_(nl_langinfo(CODESET), caps_.lineDrawing),
       presenter_(glyphs_,
                  caps_.family == TerminalFamily::kLinux ? kLinuxCursorShapes : kDecCursorShapes),
       decoder_(HighBytesForCodeset(nl_langinfo(CODESET))),
       defaultCursor_(caps_.family == TerminalFamily::kLinux ? kLinuxDefaultCursor
                                                             : kDecDefaultCursor) {
-    resumeSequence_ = std::string(kEnterAlternate) + std::string(kAutowrapOff);
-    if (caps_.mouse) resumeSequence_ += kMouseOn;
-    // Undoes what the setup and the frames changed, before leaving or clearing the screen.
-    if (caps_.mouse) giveBackLook_ = kMouseOff;
+    palette_ = PaletteFor(caps_.family, std::getenv("TORLANE_PALETTE"));
+    BuildSequences();
+}
+
+void Terminal::BuildSequences() {
+    // Taking the terminal back from a child: its modes undone, ours set. The screen stays
+    // where it is, so that the child's output still stands.
+    takeBackSequence_ = kMouseOff;
+    takeBackSequence_ += kChildModesOff;
+    takeBackSequence_ += kAutowrapOff;
+    if (caps_.mouse) takeBackSequence_ += kMouseOn;
+    takeBackSequence_ += palette_.set;
+    resumeSequence_ = std::string(kEnterAlternate) + takeBackSequence_;
+    // Undoes what the setup, the frames and a child changed, before leaving or clearing the
+    // screen.
+    giveBackLook_ = kMouseOff;
+    giveBackLook_ += kChildModesOff;
     giveBackLook_ += kPlainLook;
     giveBackLook_ += defaultCursor_;
     giveBackLook_ += kShowCursor;
     giveBackLook_ += kAutowrapOn;
-    restoreSequence_ = giveBackLook_ + std::string(kLeaveAlternate);
+    giveBackLook_ += palette_.reset;
+    // Cleared first for a terminal that has no alternate screen, or has it turned off (GNU
+    // screen without altscreen, the Linux console): the shell's prompt then starts at the top
+    // of an empty screen instead of somewhere in the middle of Torlane's.
+    leaveSequence_ = std::string(kClearScreen) + std::string(kLeaveAlternate);
+    restoreSequence_ = giveBackLook_ + leaveSequence_;
+}
+
+// The user's colours, where the terminal cannot reset them itself; keys typed meanwhile are
+// kept.
+void Terminal::AskForColours() {
+    Write(palette_.query);
+    signals::DrainInput(fd_);
+    std::string others;
+    std::string reset = ResetFromAnswers(signals::TakeKeptInput(), others);
+    if (!reset.empty()) {
+        palette_.reset = reset;
+        BuildSequences();
+    }
+    decoder_.Feed(others, MonotonicMs());
 }
 
 Terminal::~Terminal() {
@@ -92,7 +134,15 @@ Terminal::~Terminal() {
 PcConfig Terminal::Probe() {
     winsize size{};
     if (fd_ < 0 || ioctl(fd_, TIOCGWINSZ, &size) != 0) size = {};
+    probedSize_ = {size.ws_col, size.ws_row};
     return CheckDisplay(fd_ >= 0, caps_, size.ws_col, size.ws_row);
+}
+
+std::string Terminal::SizeAdvice() const {
+    return "torlane: the terminal is " + std::to_string(probedSize_.columns) + " x " +
+           std::to_string(probedSize_.rows) + ", and " + std::to_string(kColumns) + " x " +
+           std::to_string(kRowsWithoutLeftOut) +
+           " is needed: enlarge the window (inside tmux or screen, the pane).\n";
 }
 
 TerminalSize Terminal::QuerySize() const {
@@ -128,7 +178,7 @@ void Terminal::UpdateHold() {
             hold = {"", "", true, false};
             break;
         case State::kChildOnAlternate:
-            hold = {kLeaveAlternate, "", false, false};
+            hold = {leaveSequence_, "", false, false};
             break;
         case State::kChildOnNormal:
         case State::kUser:
@@ -143,14 +193,32 @@ void Terminal::EnterFullScreen(std::string& out) {
         raw_ = RawModes(user_);
         signals::Install(fd_, user_, raw_);
         installed_ = true;
+        SetRaw();
+        if (!palette_.query.empty()) AskForColours();
     }
     SetRaw();
-    presenter_.Resize(QuerySize());
+    Resize();
     signals::TakeResized();
     out += resumeSequence_;
-    mouseInput_.Forget();
     state_ = State::kFullScreen;
     UpdateHold();
+}
+
+void Terminal::Resize() {
+    TerminalSize size = QuerySize();
+    presenter_.Resize(size);
+    mouseInput_.SetTerminalRows(size.rows);
+}
+
+bool Terminal::Alive() {
+    if (fd_ < 0 || dead_) return false;
+    dead_ = !signals::TerminalAlive(fd_);
+    return !dead_;
+}
+
+void Terminal::EndOnHangUp() {
+    dead_ = true;
+    signals::EndOnHangUp();
 }
 
 void Terminal::LeaveFullScreen(std::string_view last) {
@@ -163,15 +231,33 @@ void Terminal::Present(const Pc& pc) {
     if (fd_ < 0 || state_ == State::kChildOnAlternate || state_ == State::kChildOnNormal) return;
     out_.clear();
     if (state_ != State::kFullScreen) EnterFullScreen(out_);
-    if (signals::TakeResized()) presenter_.Resize(QuerySize());
-    if (signals::TakeContinued()) presenter_.Invalidate();
+    if (signals::TakeResized()) Resize();
+    if (signals::TakeContinued()) {
+        presenter_.Invalidate();
+        mouseInput_.Forget();
+        // The keys read on the way to the stop, without the mouse reports among them.
+        std::size_t before = decoder_.Events().size();
+        decoder_.Feed(signals::TakeKeptInput(), MonotonicMs());
+        auto& events = decoder_.Events();
+        events.erase(
+            std::remove_if(
+                events.begin() + static_cast<std::ptrdiff_t>(before), events.end(),
+                [](const InputEvent& event) { return event.kind == InputEvent::Kind::kMouse; }),
+            events.end());
+    }
+    // A child may have left the alternate screen; entering it again clears it in many
+    // terminals, which matters only once the frame is sent in full anyway.
+    if (childMayHaveLeftAlternate_ && presenter_.RepaintsInFull(pc)) {
+        out_ += kEnterAlternate;
+        childMayHaveLeftAlternate_ = false;
+    }
     out_ += presenter_.Render(pc);
     if (!out_.empty()) Write(out_);
 }
 
 void Terminal::ShowDosScreen() {
     if (state_ != State::kFullScreen) return;
-    LeaveFullScreen(kLeaveAlternate);
+    LeaveFullScreen(leaveSequence_);
     state_ = State::kDosScreen;
     UpdateHold();
 }
@@ -184,8 +270,14 @@ void Terminal::ShowDosScreen() {
 bool Terminal::Deliver(Pc& pc, MouseDriver& mouse) {
     auto& events = decoder_.Events();
     std::size_t taken = 0;
+    bool delivered = false;
     while (taken < events.size()) {
         const InputEvent& event = events[taken++];
+        if (event.kind == InputEvent::Kind::kKey && event.keyWord == kRepaintKey) {
+            Repaint(pc);
+            continue;
+        }
+        delivered = true;
         if (event.kind == InputEvent::Kind::kKey) {
             pc.StoreKey(event.keyWord);
             break;
@@ -193,7 +285,15 @@ bool Terminal::Deliver(Pc& pc, MouseDriver& mouse) {
         if (mouse.Installed() && mouseInput_.Apply(event.mouse, mouse)) break;
     }
     events.erase(events.begin(), events.begin() + static_cast<std::ptrdiff_t>(taken));
-    return taken > 0;
+    return delivered;
+}
+
+// Everything again: a child or a background job may have written over the screen or changed
+// the terminal's modes.
+void Terminal::Repaint(const Pc& pc) {
+    Write(takeBackSequence_);
+    presenter_.Invalidate();
+    Present(pc);
 }
 
 // What reached the terminal while the program was busy (a slow directory, a child that left
@@ -246,14 +346,10 @@ void Terminal::WaitForInput(Pc& pc, MouseDriver& mouse) {
                 decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs());
                 if (static_cast<std::size_t>(n) < sizeof buffer) break;
             }
-            if (!any && !(n < 0 && errno == EINTR)) {
-                // Readable with nothing to read: the terminal is gone. End as a terminal
-                // program does on a hangup.
-                Restore();
-                signal(SIGHUP, SIG_DFL);
-                raise(SIGHUP);
-                std::_Exit(128 + SIGHUP);
-            }
+            // Readable with nothing to read is a hang-up only when the terminal says so: a stop
+            // may have read what woke the poll.
+            bool hungUp = (n < 0 && errno == EIO) || (fds[0].revents & (POLLHUP | POLLERR));
+            if (!any && !(n < 0 && errno == EINTR) && (hungUp || !Alive())) EndOnHangUp();
         }
         decoder_.Expire(MonotonicMs());
         if (Deliver(pc, mouse) || MonotonicMs() >= secondAt) return;
@@ -263,6 +359,7 @@ void Terminal::WaitForInput(Pc& pc, MouseDriver& mouse) {
 void Terminal::HandOver() {
     switch (state_) {
         case State::kFullScreen:
+            if (!Alive()) return;
             LeaveFullScreen(kClearScreen);
             SetUserModes();
             if (lastPc_)
@@ -287,12 +384,14 @@ void Terminal::HandOver() {
 
 void Terminal::TakeBack() {
     if (fd_ < 0) return;
+    if (!Alive()) EndOnHangUp();
     if (state_ == State::kChildOnAlternate) {
-        // Entering the alternate screen again keeps what the child wrote there, and brings
-        // it back if the child left it.
+        // Still on the alternate screen, with what the child wrote there: only the modes
+        // change.
         SetRaw();
-        Write(resumeSequence_);
+        Write(takeBackSequence_);
         mouseInput_.Forget();
+        childMayHaveLeftAlternate_ = true;
         state_ = State::kFullScreen;
         UpdateHold();
     } else if (state_ == State::kChildOnNormal) {
@@ -303,16 +402,17 @@ void Terminal::TakeBack() {
 }
 
 void Terminal::Restore() {
+    if (state_ != State::kUser && !Alive()) state_ = State::kUser;
     switch (state_) {
         case State::kFullScreen:
-            LeaveFullScreen(kLeaveAlternate);
+            LeaveFullScreen(leaveSequence_);
             SetUserModes();
             break;
         case State::kDosScreen:
             SetUserModes();
             break;
         case State::kChildOnAlternate:
-            Write(kLeaveAlternate);
+            Write(leaveSequence_);
             break;
         case State::kChildOnNormal:
         case State::kUser:

@@ -27,6 +27,8 @@ class Terminal : public Display, public InputSource {
     // The display checks, for the machine's configuration.
     PcConfig Probe();
     bool HasMouse() const { return caps_.mouse; }
+    // For standard error after "no EGA/VGA": the size found, the size needed, what to do.
+    std::string SizeAdvice() const;
 
     void Present(const Pc& pc) override;
     // Leaves the alternate screen: the user's own screen is the DOS screen.
@@ -34,11 +36,13 @@ class Terminal : public Display, public InputSource {
     // Shows the frame, then waits for the terminal, a signal or the next clock second.
     void AwaitInput(Pc& pc, MouseDriver& mouse) override;
 
-    // Around a child program: the child gets cooked mode, no mouse reporting and a shown
-    // cursor, on the cleared alternate screen, or on the normal screen after ShowDosScreen.
-    // Taking back sets raw mode and mouse reporting again; over a child's output only the
-    // cells that change are sent until the next mode set, and after the normal screen the
-    // frame is repainted in full.
+    // Around a child program: the child gets cooked mode, no mouse reporting, a shown cursor
+    // and the user's palette, on the cleared alternate screen, or on the normal screen after
+    // ShowDosScreen. Taking back undoes the modes a child may have left on and sets raw mode
+    // and mouse reporting again, still on the alternate screen (entering it again would clear
+    // the child's output in many terminals); over that output only the cells that change are
+    // sent until the next mode set, and after the normal screen the frame is repainted in
+    // full. Ctrl-L repaints everything at any time.
     void HandOver();
     void TakeBack();
     // The terminal as the user had it; called before the process ends.
@@ -53,7 +57,14 @@ class Terminal : public Display, public InputSource {
         kChildOnNormal,     // handed over on the normal screen
     };
 
+    void BuildSequences();
+    void AskForColours();
     void EnterFullScreen(std::string& out);
+    void Resize();
+    // False once the terminal has hung up; nothing is sent to it after that.
+    bool Alive();
+    [[noreturn]] void EndOnHangUp();
+    void Repaint(const Pc& pc);
     void LeaveFullScreen(std::string_view last);
     void SetRaw();
     void SetUserModes();
@@ -71,9 +82,15 @@ class Terminal : public Display, public InputSource {
     KeyDecoder decoder_;
     MouseInput mouseInput_;
     std::string_view defaultCursor_;
+    Palette palette_;
     std::string giveBackLook_;
+    std::string leaveSequence_;
     std::string restoreSequence_;
     std::string resumeSequence_;
+    std::string takeBackSequence_;
+    TerminalSize probedSize_{0, 0};
+    bool dead_ = false;
+    bool childMayHaveLeftAlternate_ = false;
     termios user_{};
     termios raw_{};
     bool installed_ = false;

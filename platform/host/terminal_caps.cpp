@@ -1,6 +1,9 @@
 #include "platform/host/terminal_caps.h"
 
+#include <algorithm>
 #include <string_view>
+
+#include "platform/host/terminal_rows.h"
 
 // Last: terminfo's header defines macros with common names.
 #include <term.h>
@@ -29,6 +32,19 @@ constexpr FamilyName kFamilies[] = {
     {"screen", TerminalFamily::kTmux},   {"rxvt", TerminalFamily::kRxvt},
     {"linux", TerminalFamily::kLinux},
 };
+
+// The VGA's text colours by ANSI number: PC blue (1) is ANSI 4, PC red (4) is ANSI 1, and
+// so on, as the presenter maps them.
+constexpr std::uint32_t kVgaByAnsi[16] = {
+    0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA, 0x00AAAA, 0xAAAAAA,
+    0x555555, 0xFF5555, 0x55FF55, 0xFFFF55, 0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF,
+};
+
+void AppendHex(std::string& out, std::uint32_t value, int digits) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4)
+        out += kDigits[(value >> shift) & 15];
+}
 
 TerminalFamily FamilyOf(std::string_view term) {
     if (term == "st") return TerminalFamily::kXterm;
@@ -60,7 +76,7 @@ Terminfo ReadTerminfo(const char* term) {
 
 }  // namespace
 
-TerminalCaps LookUpTerminal(const char* term) {
+TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen) {
     TerminalCaps caps;
     if (term == nullptr || *term == 0 || std::string_view(term) == "dumb") return caps;
     caps.family = FamilyOf(term);
@@ -76,14 +92,71 @@ TerminalCaps LookUpTerminal(const char* term) {
         caps.lineDrawing = known;
     }
     // The Linux console reports button presses at best, without motion.
-    caps.mouse = known && caps.family != TerminalFamily::kLinux && (!info.found || info.mouseKey);
+    caps.mouse = known && caps.family != TerminalFamily::kLinux && !inGnuScreen &&
+                 (!info.found || info.mouseKey);
     return caps;
+}
+
+Palette PaletteFor(TerminalFamily family, const char* setting) {
+    Palette palette;
+    if (setting != nullptr && std::string_view(setting) == "terminal") return palette;
+    if (family == TerminalFamily::kLinux) {
+        // ESC ] P n rrggbb for each colour; ESC ] R the console's own palette.
+        for (int n = 0; n < 16; ++n) {
+            palette.set += "\x1b]P";
+            AppendHex(palette.set, static_cast<std::uint32_t>(n), 1);
+            AppendHex(palette.set, kVgaByAnsi[n], 6);
+        }
+        palette.reset = "\x1b]R";
+        return palette;
+    }
+    palette.set = "\x1b]4";
+    for (int n = 0; n < 16; ++n) {
+        palette.set += ';' + std::to_string(n) + ";rgb:";
+        std::uint32_t rgb = kVgaByAnsi[n];
+        AppendHex(palette.set, rgb >> 16, 2);
+        palette.set += '/';
+        AppendHex(palette.set, (rgb >> 8) & 0xFF, 2);
+        palette.set += '/';
+        AppendHex(palette.set, rgb & 0xFF, 2);
+    }
+    palette.set += '\a';
+    palette.reset = "\x1b]104\a";
+    if (family == TerminalFamily::kRxvt)
+        for (int n = 0; n < 16; ++n) palette.query += "\x1b]4;" + std::to_string(n) + ";?\a";
+    return palette;
+}
+
+std::string ResetFromAnswers(std::string_view answers, std::string& others) {
+    constexpr std::string_view kAnswer = "\x1b]4;";
+    std::string reset;
+    while (!answers.empty()) {
+        std::size_t start = answers.find(kAnswer);
+        others.append(answers.substr(0, start));
+        if (start == std::string_view::npos) break;
+        answers.remove_prefix(start);
+        std::size_t end = answers.find_first_of("\a\x1b", kAnswer.size());
+        if (end == std::string_view::npos) break;  // cut short: no colour to trust
+        std::size_t length = answers[end] == '\a' ? end + 1 : end + 2;  // BEL or ESC backslash
+        std::string_view body = answers.substr(kAnswer.size(), end - kAnswer.size());
+        // n;rgb:... only: a number, then a colour without controls.
+        std::size_t semicolon = body.find(';');
+        bool printable = std::all_of(body.begin(), body.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
+        });
+        if (printable && semicolon != std::string_view::npos && semicolon > 0 &&
+            body.find_first_not_of("0123456789") == semicolon)
+            reset += std::string(kAnswer) + std::string(body) + '\a';
+        answers.remove_prefix(std::min(length, answers.size()));
+    }
+    return reset;
 }
 
 PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int width, int height) {
     PcConfig config;
     config.colourDisplay = controllingTerminal && caps.colours >= kMinimumColours;
-    bool tooSmall = (width > 0 && width < kColumns) || (height > 0 && height < kRows);
+    // 24 rows show the PC screen without its row 23.
+    bool tooSmall = (width > 0 && width < kColumns) || (height > 0 && height < kRowsWithoutLeftOut);
     config.egaOrVga = !tooSmall;
     return config;
 }

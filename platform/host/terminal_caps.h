@@ -2,6 +2,8 @@
 // from the family its name belongs to otherwise; and the display checks that follow.
 #pragma once
 
+#include <string>
+
 #include "platform/pc.h"
 
 namespace platform::host {
@@ -17,11 +19,29 @@ struct TerminalCaps {
     bool lineDrawing = false;
 };
 
-// term may be null (TERM unset).
-TerminalCaps LookUpTerminal(const char* term);
+// term may be null (TERM unset). inGnuScreen: a window of GNU screen (STY set, not inside
+// tmux), whose input parser holds a lone Esc back, until the next key, while a program has mouse
+// reporting on; there the mouse stays off so that Esc works.
+TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen = false);
+
+// The terminal's colours 0-15 as the VGA shows the sixteen PC colours, and the user's back.
+struct Palette {
+    std::string set;
+    std::string reset;
+    // rxvt sets colours with OSC 4 but has no OSC 104 to reset them: its colours are asked
+    // for first (query), and the answers become the reset.
+    std::string query;
+};
+// The reset from a terminal's answers to Palette::query (OSC 4 ; n ; colour, ended by BEL or
+// ST); the bytes that are no answer go to others, in order. Empty when nothing answered.
+std::string ResetFromAnswers(std::string_view answers, std::string& others);
+// setting is TORLANE_PALETTE (may be null): "terminal" keeps the user's colours, sending
+// nothing. Otherwise OSC 4 and OSC 104, which a terminal that does not know them ignores;
+// the Linux console has its own pair.
+Palette PaletteFor(TerminalFamily family, const char* setting);
 
 // The display checks: no colour without a controlling terminal or with fewer than eight
-// colours; no EGA/VGA on a terminal smaller than 80 x 25 (a size of 0 is one the terminal
+// colours; no EGA/VGA on a terminal smaller than 80 x 24 (a size of 0 is one the terminal
 // does not report, and passes).
 PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int columns, int rows);
 

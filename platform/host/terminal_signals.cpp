@@ -21,7 +21,9 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGALRM, S
                                   SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
 constexpr int kStatusRequestTimeoutMs = 300;
 constexpr char kStatusRequest[] = "\x1b[5n";
-constexpr std::size_t kMaxSequence = 256;
+constexpr std::size_t kStatusAnswerLength = 4;  // CSI digit n
+constexpr std::size_t kMaxSequence = 1024;
+constexpr std::size_t kKeptInputSize = 4096;
 // Room to run a handler after the stack overflowed.
 constexpr std::size_t kAltStackSize = 64 * 1024;
 
@@ -41,6 +43,9 @@ Storage held;
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t childPid = 0;
+char keptInput[kKeptInputSize];
+std::size_t keptLength = 0;
 alignas(16) char altStack[kAltStackSize];
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
@@ -67,7 +72,7 @@ long MonotonicMs() {
 }
 
 void GiveBack() {
-    if (held.fd < 0) return;
+    if (held.fd < 0 || !TerminalAlive(held.fd)) return;
     WriteAll(held.fd, held.restore, held.restoreLength);
     if (held.mouse) DrainInput(held.fd);
     if (held.modes) tcsetattr(held.fd, TCSANOW, &held.user);
@@ -98,35 +103,50 @@ void Unblock(int sig) {
 void OnEnd(int sig) {
     int saved = errno;
     GiveBack();
+    // As a shell passes a hang-up on to its jobs.
+    if (sig == SIGHUP && childPid > 0) kill(childPid, SIGHUP);
     signal(sig, SIG_DFL);
     Unblock(sig);
     raise(sig);
     errno = saved;  // reached for a fault, which recurs on return under the default action
 }
 
-void OnStop(int) {
-    int saved = errno;
-    GiveBack();
-    signal(SIGTSTP, SIG_DFL);
-    Unblock(SIGTSTP);
-    raise(SIGTSTP);
-    // Continued: OnContinue has taken the terminal again.
-    Handle(SIGTSTP, OnStop, SA_RESTART);
-    errno = saved;
-}
-
-void OnContinue(int) {
-    int saved = errno;
-    if (held.modes && tcgetpgrp(held.fd) != getpgrp()) {
-        // Continued in the background: the terminal is the shell's until the job is in the
-        // foreground again, which continues it once more.
+// Takes the terminal again after a stop, or stops once more: continued in the background, the
+// terminal is the shell's until the job is in the foreground again, which continues it once
+// more. Only an answer without error says so; a terminal that fails has hung up.
+void Resume() {
+    if (held.fd < 0) return;
+    pid_t owner = tcgetpgrp(held.fd);
+    if (owner < 0) EndOnHangUp();
+    if (held.modes && owner != getpgrp()) {
         raise(SIGSTOP);
-        errno = saved;
         return;
     }
     TakeAgain();
     continued = 1;
     Wake();
+}
+
+volatile sig_atomic_t resumedCount = 0;
+
+void OnStop(int) {
+    int saved = errno;
+    GiveBack();
+    sig_atomic_t before = resumedCount;
+    signal(SIGTSTP, SIG_DFL);
+    Unblock(SIGTSTP);
+    // The kernel discards the stop in a process group that no shell controls; then nothing
+    // continues us, and the terminal is taken back here.
+    raise(SIGTSTP);
+    Handle(SIGTSTP, OnStop, SA_RESTART);
+    if (resumedCount == before) Resume();
+    errno = saved;
+}
+
+void OnContinue(int) {
+    int saved = errno;
+    resumedCount = resumedCount + 1;
+    Resume();
     errno = saved;
 }
 
@@ -172,6 +192,28 @@ void Install(int fd, const termios& user, const termios& raw) {
     Handle(SIGWINCH, OnResize, SA_RESTART);
 }
 
+void SetChild(int pid) {
+    childPid = pid;
+}
+
+bool TerminalAlive(int fd) {
+    return tcgetpgrp(fd) >= 0;
+}
+
+void EndOnHangUp() {
+    if (childPid > 0) kill(childPid, SIGHUP);
+    signal(SIGHUP, SIG_DFL);
+    Unblock(SIGHUP);
+    raise(SIGHUP);
+    _exit(128 + SIGHUP);
+}
+
+std::string_view TakeKeptInput() {
+    std::string_view kept(keptInput, keptLength);
+    keptLength = 0;
+    return kept;
+}
+
 void SetHold(const Hold& hold) {
     sigset_t old;
     BlockAll(old);
@@ -205,8 +247,9 @@ bool TakeContinued() {
 }
 
 void DrainInput(int fd) {
+    keptLength = 0;
     WriteAll(fd, kStatusRequest, sizeof kStatusRequest - 1);
-    // The answer is CSI digit n; everything before it is dropped.
+    // The answer is CSI digit n; everything before it is kept.
     int matched = 0;
     long end = MonotonicMs() + kStatusRequestTimeoutMs;
     for (;;) {
@@ -222,15 +265,17 @@ void DrainInput(int fd) {
         if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) {
             char c = buffer[i];
+            if (keptLength < kKeptInputSize) keptInput[keptLength++] = c;
             if (matched == 0)
                 matched = c == '\x1b' ? 1 : 0;
             else if (matched == 1)
                 matched = c == '[' ? 2 : c == '\x1b' ? 1 : 0;
             else if (matched == 2)
                 matched = c >= '0' && c <= '9' ? 3 : c == '\x1b' ? 1 : 0;
-            else if (c == 'n')
+            else if (c == 'n') {
+                keptLength -= std::min(keptLength, kStatusAnswerLength);
                 return;
-            else
+            } else
                 matched = c == '\x1b' ? 1 : 0;
         }
     }

@@ -1,7 +1,8 @@
 // Signals while Torlane holds the terminal. A self-pipe wakes the input wait for a resize or a
 // continue; a signal that ends or stops the process first gives the terminal back to the user,
 // with only async-signal-safe calls: the bytes that undo the full-screen setup, the mouse
-// reports still on their way read and dropped, and the user's terminal modes.
+// reports still on their way read and dropped, and the user's terminal modes. A terminal that
+// has hung up gets nothing more, and the process ends at once.
 #pragma once
 
 #include <termios.h>
@@ -33,9 +34,21 @@ void ClearWake();
 bool TakeResized();
 bool TakeContinued();
 
-// Async-signal-safe: after mouse reporting was turned off, reads and drops what the terminal
-// sent before it took that in. It asks for a status report and waits for the answer, a
-// fraction of a second at most.
+// The child program that has the terminal, or 0: a hang-up passes on to it.
+void SetChild(int pid);
+
+// Async-signal-safe: after mouse reporting was turned off, reads what the terminal sent before
+// it took that in. It asks for a status report and waits for the answer, a fraction of a second
+// at most. Mouse reports are dropped; keys are kept for TakeKeptInput.
 void DrainInput(int fd);
+// The key bytes DrainInput read on a stop, for the decoder once the process continues.
+std::string_view TakeKeptInput();
+
+// Async-signal-safe: whether the terminal still answers. After a hang-up the kernel fails
+// every call on it.
+bool TerminalAlive(int fd);
+// Async-signal-safe: ends the process as a hang-up does, sending nothing to the terminal; a
+// child that has it gets the hang-up too.
+[[noreturn]] void EndOnHangUp();
 
 }  // namespace platform::host::signals

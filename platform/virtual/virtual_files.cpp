@@ -189,6 +189,11 @@ std::uint16_t VirtualFiles::FindNext(SearchRec& rec) {
     return 0;
 }
 
+// The drives in memory hold DOS names only: a typed path is already in DOS form.
+DosPathList VirtualFiles::TypedPath(std::string_view typed) {
+    return DosPathList(typed);
+}
+
 DosPath VirtualFiles::ExpandPath(std::string_view name) {
     char letter = name.size() >= 2 && name[1] == ':' ? UpperAscii(name[0]) : currentDrive_;
     auto it = drives_.find(letter);

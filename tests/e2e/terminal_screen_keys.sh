@@ -22,12 +22,14 @@ done
 [ "$(pane_flag wrap_flag)" = 0 ] || fail "autowrap on"
 [ "$(pane_flag cursor_flag)" = 0 ] || fail "cursor shown"
 
-# Keys, one at a time; Esc last, so that nothing follows it within its timeout.
+# Keys, one at a time, each once the one before has arrived; Esc last, so that nothing
+# follows it within its timeout.
 expected=()
+keys_logged() { [ "$(grep -c '^KEY' "$WORK/probe.log")" = "$1" ]; }
 send() {
     tm send-keys -t main "$1"
     expected+=("KEY $2")
-    sleep 0.1
+    wait_until keys_logged "${#expected[@]}" || fail "key $1 did not arrive"
 }
 send F1 3B00
 send F2 3C00

@@ -21,8 +21,9 @@ kill -TSTP "$PROBE_PID"
 wait_for_text 'Stopped' || fail "SIGTSTP did not stop the probe"
 expect_terminal_given_back "SIGTSTP"
 type_line "bg"
-sleep 0.5
-grep -q '^State:.*stopped' "/proc/$PROBE_PID/status" || fail "runs on in the background"
+wait_for_text '^\[1\]\+ .*&$' || fail "bg did not continue it"
+# Continued in the background, it has stopped again by itself.
+wait_until grep -q '^State:.*stopped' "/proc/$PROBE_PID/status" || fail "runs on in the background"
 [ "$(pane_flag alternate_on)$(pane_flag mouse_any_flag)" = 00 ] || fail "took the terminal in the background"
 type_line "fg"
 wait_for_text 'TERMINAL PROBE' || fail "no repaint after the continue"
@@ -32,13 +33,12 @@ tm send-keys -t main F1
 wait_for_file_line "$WORK/probe.log" '^KEY 3B00$' || fail "no keys after the continue"
 
 # Smaller than the screen: what fits. Larger again: all of it.
-tm resize-window -t main -x 60 -y 20
-sleep 0.5
+resize_to 60 20
+glyph_row_at_10() { pane_text | sed -n 10p | grep -q '^αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■'; }
+wait_until glyph_row_at_10 || fail "small: glyph row"
 pane_text | head -1 | grep -q 'TERMINAL PROBE' || fail "small: no title"
-pane_text | sed -n 10p | grep -q '^αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■' || fail "small: glyph row"
 [ "$(pane_text | wc -l)" = 20 ] || fail "small: not 20 rows"
-tm resize-window -t main -x 100 -y 30
-sleep 0.5
+resize_to 100 30
 wait_for_text '^ F10 end  F9 child' || fail "grown: no full repaint"
 tm send-keys -t main F10
 expect_terminal_given_back "end after a resize"
@@ -46,6 +46,39 @@ expect_terminal_given_back "end after a resize"
 # The terminal itself goes away: the probe ends instead of spinning on it.
 start_probe
 tm kill-server
-for _ in $(seq 50); do kill -0 "$PROBE_PID" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$PROBE_PID" 2>/dev/null && fail "the probe outlived its terminal"
+wait_until process_gone "$PROBE_PID" || fail "the probe outlived its terminal"
+
+# A key, a stop from outside and a continue 50 ms later, again and again: the stop gives the
+# terminal back and the continue takes it again; no key is lost and the session goes on. Once
+# with the probe as the pane's own process, where the kernel discards the stop of a process
+# group no shell controls, and once under a parent that keeps it in the foreground of its own
+# group, where it really stops.
+rounds=${ROUNDS:-60}
+foreground="exec perl -MPOSIX -e 'my \$pid = fork; if (!\$pid) { setpgid(0, 0); \$SIG{TTOU} = q(IGNORE); tcsetpgrp(0, getpgrp); exec @ARGV } waitpid(\$pid, 0)'"
+for how in own foreground; do
+    rm -f "$WORK/probe.log"
+    if [ "$how" = own ]; then
+        start_program_pane 100 30 "$PROBE $WORK/probe.log"
+    else
+        start_program_pane 100 30 "$foreground $PROBE $WORK/probe.log"
+    fi
+    wait_for_text 'TERMINAL PROBE' || fail "$how: probe screen did not appear"
+    PROBE_PID=$(sed -n 's/^PID //p' "$WORK/probe.log")
+    for round in $(seq "$rounds"); do
+        tm send-keys -t main a
+        kill -TSTP "$PROBE_PID"
+        sleep 0.05
+        kill -CONT "$PROBE_PID"
+        process_gone "$PROBE_PID" && break
+    done
+    process_gone "$PROBE_PID" && fail "$how: ended within $round rounds"
+    keys_arrived() { [ "$(grep -c '^KEY 1E61$' "$WORK/probe.log")" = "$rounds" ]; }
+    wait_until keys_arrived || fail "$how: $(grep -c '^KEY 1E61$' "$WORK/probe.log") of $rounds keys"
+    wait_until [ "$(pane_flag alternate_on)$(pane_flag mouse_any_flag)" = 11 ] ||
+        fail "$how: the terminal was not taken again"
+    tm send-keys -t main F1
+    wait_for_file_line "$WORK/probe.log" '^KEY 3B00$' || fail "$how: no keys after the race"
+    tm send-keys -t main F10
+    wait_until process_gone "$PROBE_PID" || fail "$how: F10 did not end it"
+done
 finish

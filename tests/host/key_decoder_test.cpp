@@ -197,6 +197,40 @@ TEST(KeyDecoderTest, ALetterAfterTheTimeoutIsEscThenTheLetter) {
     EXPECT_EQ(Keys("\x1b\x1b"), (KeyList{keys::kEsc, keys::kEsc}));
 }
 
+// Bytes arriving at given times; after the Esc timeout whatever was pending is settled and the
+// next byte starts afresh.
+TEST(KeyDecoderTest, AfterTheEscTimeoutTheNextByteStartsAfresh) {
+    struct Feed {
+        std::string bytes;
+        platform::host::Millis at;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Feed> feeds;
+        KeyList keys;
+    };
+    const std::string overlong = "\x1b[" + std::string(40, '1');
+    const Case cases[] = {
+        {"an overlong sequence cut off",
+         {{"ab", 0}, {overlong, 10}, {"xy", 1010}},
+         {0x1E61, 0x3062, 0x2D78, 0x1579}},
+        {"its rest within the timeout is dropped", {{overlong, 0}, {"1~x", 10}}, {0x2D78}},
+        {"an unfinished CSI", {{"\x1b[1;", 0}, {"Ax", 500}}, {0x1E41, 0x2D78}},
+        {"an unfinished SS3", {{"\x1bO", 0}, {"P", 500}}, {0x1950}},
+        {"a lone Esc", {{"\x1b", 0}, {"[A", 500}}, {keys::kEsc, 0x1A5B, 0x1E41}},
+        {"a cut-off UTF-8 character", {{"\xc3", 0}, {"\xa4", 500}}, {}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder;
+        for (const Feed& feed : c.feeds) decoder.Feed(feed.bytes, feed.at);
+        decoder.Expire(5000);
+        KeyList keys;
+        for (const InputEvent& event : decoder.Events())
+            if (event.kind == InputEvent::Kind::kKey) keys.push_back(event.keyWord);
+        EXPECT_EQ(keys, c.keys) << c.what;
+    }
+}
+
 TEST(KeyDecoderTest, BrokenInputIsDroppedWithoutStrayKeys) {
     struct Case {
         const char* bytes;

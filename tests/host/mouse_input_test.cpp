@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 using platform::MouseDriver;
@@ -50,6 +52,29 @@ TEST(MouseInputTest, ReportsMoveTheDriversOwnPointerByTheCellsMoved) {
     EXPECT_EQ(y, 16);
 }
 
+// A terminal of 24 rows shows PC rows 24 and 25 on its rows 23 and 24.
+TEST(MouseInputTest, OnTwentyFourRowsAMoveAcrossTheRowLeftOutCountsItToo) {
+    struct Case {
+        int terminalRows, fromRow, toRow, pcRowsMoved;
+    };
+    const Case cases[] = {
+        {24, 22, 23, 2}, {24, 23, 22, -2}, {24, 23, 24, 1},
+        {24, 20, 24, 5}, {25, 22, 23, 1},  {30, 24, 27, 3},
+    };
+    for (const Case& c : cases) {
+        MouseDriver driver(true);
+        MouseInput input;
+        input.SetTerminalRows(c.terminalRows);
+        driver.SetPosition(320, 96);
+        input.Apply(Report(Action::kMotion, 40, c.fromRow, 3), driver);
+        input.Apply(Report(Action::kMotion, 40, c.toRow, 3), driver);
+        std::uint16_t x = 0, y = 0, buttons = 0;
+        driver.GetPosition(x, y, buttons);
+        EXPECT_EQ(y, 96 + 8 * c.pcRowsMoved)
+            << c.terminalRows << " rows, " << c.fromRow << " to " << c.toRow;
+    }
+}
+
 TEST(MouseInputTest, LeftPressesAreCountedAndButtonsFollowPressAndRelease) {
     MouseDriver driver(true);
     MouseInput input;
@@ -86,6 +111,20 @@ TEST(MouseInputTest, APressIsCountedOnTheCellTheTerminalReported) {
     EXPECT_EQ(y, (12 - 1) * 8);
     driver.GetPosition(x, y, buttons);
     EXPECT_EQ(y, 96 + 4 * 8);  // the motion still pushed the driver's pointer
+}
+
+// On 24 rows the press cell is a PC cell too: the terminal's row 23 is PC row 24.
+TEST(MouseInputTest, OnTwentyFourRowsAPressBelowRow22IsOnThePcRowShownThere) {
+    for (auto [terminalRows, row, pcRow] :
+         {std::tuple{24, 23, 24}, {24, 24, 25}, {24, 22, 22}, {25, 23, 23}}) {
+        MouseDriver driver(true);
+        MouseInput input;
+        input.SetTerminalRows(terminalRows);
+        input.Apply(Report(Action::kPress, 10, row, 0), driver);
+        std::uint16_t count = 0, x = 0, y = 0;
+        driver.GetPressCount(0, count, x, y);
+        EXPECT_EQ(y, (pcRow - 1) * 8) << terminalRows << " rows, row " << row;
+    }
 }
 
 TEST(MouseInputTest, TheWheelMovesThePointerTwoRowsANotch) {

@@ -228,6 +228,57 @@ TEST_F(PresenterTest, SmallerTerminalShowsWhatFitsAndGrowingRepaintsInFull) {
     EXPECT_EQ(grid.cursorRow, 23);
 }
 
+// A terminal of 24 rows: PC rows 1-22 on rows 1-22, PC rows 24 and 25 on rows 23 and 24.
+TEST_F(PresenterTest, TwentyFourRowsShowThePcScreenWithoutItsRow23) {
+    VtGrid rows24(80, 24);
+    auto expectShown = [&](const char* when) {
+        ASSERT_TRUE(rows24.errors.empty()) << when << ": " << rows24.errors.front();
+        for (int row = 1; row <= 24; ++row) {
+            int pcRow = row <= 22 ? row : row + 1;
+            for (int column = 1; column <= 80; ++column) {
+                const auto& cell = rows24.At(column, row);
+                ASSERT_EQ(cell.glyph, platform::kCp437ToUnicode[pc.CharAt(column, pcRow)])
+                    << when << " " << column << "," << row;
+                ASSERT_TRUE(ColoursMatch(cell, pc.AttrAt(column, pcRow), false))
+                    << when << " " << column << "," << row << " " << Describe(cell);
+            }
+        }
+    };
+    presenter.Resize({80, 24});
+    FillWithEverything(pc);
+    pc.SetCursorShape(6, 7);
+    pc.SetCursorPosition(24, 5);  // PC row 25
+    rows24.Feed(presenter.Render(pc));
+    expectShown("first frame");
+    EXPECT_TRUE(rows24.cursorVisible);
+    EXPECT_EQ(rows24.cursorRow, 24);
+    EXPECT_EQ(rows24.cursorColumn, 6);
+
+    // Row 23 is not shown, so a change there sends nothing; the cursor there is hidden.
+    pc.PutCell(10, 23, 'x', 0x4E);
+    EXPECT_EQ(presenter.Render(pc), "");
+    pc.SetCursorPosition(22, 5);
+    rows24.Feed(presenter.Render(pc));
+    EXPECT_FALSE(rows24.cursorVisible);
+
+    // Edits around the row left out, with the relative moves across it.
+    std::mt19937 random(23);
+    for (int step = 0; step < 300; ++step) {
+        int row = 20 + static_cast<int>(random() % 6);
+        int column = 1 + static_cast<int>(random() % 80);
+        pc.PutCell(column, row, static_cast<std::uint8_t>(random()),
+                   static_cast<std::uint8_t>(random()));
+        if (step % 7 == 0) rows24.Feed(presenter.Render(pc));
+    }
+    rows24.Feed(presenter.Render(pc));
+    expectShown("after edits");
+
+    // 25 rows again: the whole screen, row 23 too.
+    presenter.Resize({100, 30});
+    Show();
+    ExpectGridShowsVideo();
+}
+
 TEST_F(PresenterTest, OverAChildsOutputOnlyChangedCellsGoUntilTheNextModeSet) {
     FillWithEverything(pc);
     Show();

@@ -41,6 +41,10 @@ TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
     EXPECT_EQ(LookUpTerminal("xterm-256color").colours, 256);
     EXPECT_EQ(LookUpTerminal(nullptr).colours, 0);
     EXPECT_TRUE(LookUpTerminal("linux").lineDrawing);
+    // GNU screen holds a lone Esc back while the mouse is reported: no mouse there.
+    EXPECT_TRUE(LookUpTerminal("screen-256color").mouse);
+    EXPECT_FALSE(LookUpTerminal("screen-256color", true).mouse);
+    EXPECT_EQ(LookUpTerminal("screen-256color", true).colours, 256);
 }
 
 TEST(TerminalCapsTest, DisplayChecks) {
@@ -55,7 +59,8 @@ TEST(TerminalCapsTest, DisplayChecks) {
     const Case cases[] = {
         {true, true, 80, 25, true, true},   {true, true, 200, 60, true, true},
         {false, true, 80, 25, false, true}, {true, false, 80, 25, false, true},
-        {true, true, 79, 25, true, false},  {true, true, 80, 24, true, false},
+        {true, true, 79, 25, true, false},  {true, true, 80, 24, true, true},
+        {true, true, 80, 23, true, false},  {true, true, 79, 24, true, false},
         {true, true, 0, 0, true, true},  // a size the terminal does not report
     };
     for (const Case& c : cases) {
@@ -63,6 +68,54 @@ TEST(TerminalCapsTest, DisplayChecks) {
         EXPECT_EQ(config.colourDisplay, c.colourDisplay) << c.width << "x" << c.height;
         EXPECT_EQ(config.egaOrVga, c.egaOrVga) << c.width << "x" << c.height;
     }
+}
+
+// The VGA's colours by ANSI number (PC blue is ANSI 4, PC brown ANSI 3), and the user's back.
+TEST(TerminalCapsTest, ThePaletteIsTheVgasUnlessTheUsersIsKept) {
+    using platform::host::PaletteFor;
+    using platform::host::TerminalFamily;
+    auto xterm = PaletteFor(TerminalFamily::kXterm, nullptr);
+    EXPECT_TRUE(xterm.set.starts_with("\x1b]4;0;rgb:00/00/00;1;rgb:aa/00/00;2;")) << xterm.set;
+    EXPECT_NE(xterm.set.find(";3;rgb:aa/55/00;4;rgb:00/00/aa;"), std::string::npos);
+    EXPECT_NE(xterm.set.find(";12;rgb:55/55/ff;"), std::string::npos);
+    EXPECT_TRUE(xterm.set.ends_with(";14;rgb:55/ff/ff;15;rgb:ff/ff/ff\a"));
+    EXPECT_EQ(xterm.reset, "\x1b]104\a");
+    EXPECT_EQ(PaletteFor(TerminalFamily::kTmux, "vga").set, xterm.set);
+
+    auto console = PaletteFor(TerminalFamily::kLinux, "");
+    EXPECT_TRUE(console.set.starts_with("\x1b]P0000000\x1b]P1aa0000\x1b]P200aa00"));
+    EXPECT_EQ(console.set.size(), 16u * 10);
+    EXPECT_EQ(console.reset, "\x1b]R");
+
+    for (auto family : {TerminalFamily::kXterm, TerminalFamily::kLinux}) {
+        auto kept = PaletteFor(family, "terminal");
+        EXPECT_EQ(kept.set, "");
+        EXPECT_EQ(kept.reset, "");
+    }
+}
+
+// rxvt has no OSC 104: its own colours, asked for at the start, become the reset.
+TEST(TerminalCapsTest, RxvtsColoursAreAskedForAndGivenBackAsItAnswered) {
+    using platform::host::PaletteFor;
+    using platform::host::ResetFromAnswers;
+    using platform::host::TerminalFamily;
+    auto rxvt = PaletteFor(TerminalFamily::kRxvt, nullptr);
+    EXPECT_TRUE(rxvt.query.starts_with("\x1b]4;0;?\a\x1b]4;1;?\a"));
+    EXPECT_TRUE(rxvt.query.ends_with("\x1b]4;15;?\a"));
+    EXPECT_EQ(PaletteFor(TerminalFamily::kXterm, nullptr).query, "");
+    EXPECT_EQ(PaletteFor(TerminalFamily::kRxvt, "terminal").query, "");
+
+    std::string others;
+    std::string reset = ResetFromAnswers(
+        "\x1b]4;4;rgb:0000/0000/cdcd\aq\x1b]4;12;rgb:0000/0000/ffff\x1b\\\x1b[A"
+        "\x1b]4;x;rgb:1/2/3\a\x1b]4;3;rgb:\n\a\x1b]4;7;rgb:aa",
+        others);
+    // BEL and ST both end an answer; a broken one or one cut short is no colour.
+    EXPECT_EQ(reset, "\x1b]4;4;rgb:0000/0000/cdcd\a\x1b]4;12;rgb:0000/0000/ffff\a");
+    EXPECT_EQ(others, "q\x1b[A");
+    others.clear();
+    EXPECT_EQ(ResetFromAnswers("ab", others), "");
+    EXPECT_EQ(others, "ab");
 }
 
 }  // namespace
