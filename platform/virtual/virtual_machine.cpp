@@ -322,13 +322,9 @@ void VirtualMachine::WriteStandardOutput(std::string_view cp437) {
 void VirtualMachine::Terminate(std::uint8_t code, const Pc& pcState) {
     exitCode = code;
     keysLeftInRing.clear();
-    std::uint16_t head = pcState.ReadWord(bda::kKeyboardHead);
-    std::uint16_t tail = pcState.ReadWord(bda::kKeyboardTail);
-    while (head != tail) {
-        keysLeftInRing.push_back(static_cast<char>(pcState.ReadWord(head) & 0xFF));
-        head = static_cast<std::uint16_t>(head + 2);
-        if (head == bda::kKeyboardRingEnd) head = bda::kKeyboardRingStart;
-    }
+    WaitingKeys keys = pcState.KeysInRing();
+    for (std::size_t i = 0; i < keys.count; ++i)
+        keysLeftInRing.push_back(static_cast<char>(keys.words[i] & 0xFF));
     throw ProgramEnded{code};
 }
 
