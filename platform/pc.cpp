@@ -29,15 +29,15 @@ void Pc::WriteWord(std::uint16_t offset, std::uint16_t value) {
 }
 
 std::uint8_t& Pc::Cell(int column, int row, int part) {
-    return video[static_cast<std::size_t>(((row - 1) * kColumns + (column - 1)) * 2 + part)];
+    return video[CellOffset(column, row) + static_cast<std::size_t>(part)];
 }
 
 std::uint8_t Pc::CharAt(int column, int row) const {
-    return video[static_cast<std::size_t>(((row - 1) * kColumns + (column - 1)) * 2)];
+    return video[CellOffset(column, row)];
 }
 
 std::uint8_t Pc::AttrAt(int column, int row) const {
-    return video[static_cast<std::size_t>(((row - 1) * kColumns + (column - 1)) * 2 + 1)];
+    return video[CellOffset(column, row) + 1];
 }
 
 void Pc::PutCell(int column, int row, std::uint8_t ch, std::uint8_t attr) {
@@ -160,6 +160,18 @@ bool Pc::StoreKey(std::uint16_t keyWord) {
 
 bool Pc::KeyAvailable() const {
     return ReadWord(bda::kKeyboardHead) != ReadWord(bda::kKeyboardTail);
+}
+
+WaitingKeys Pc::KeysInRing() const {
+    auto inRing = [](std::uint16_t at) {
+        return at >= bda::kKeyboardRingStart && at < bda::kKeyboardRingEnd && (at & 1) == 0;
+    };
+    WaitingKeys keys;
+    std::uint16_t at = ReadWord(bda::kKeyboardHead);
+    const std::uint16_t tail = ReadWord(bda::kKeyboardTail);
+    if (!inRing(at) || !inRing(tail)) return keys;
+    for (; at != tail; at = NextRingSlot(at)) keys.words[keys.count++] = ReadWord(at);
+    return keys;
 }
 
 std::uint16_t Pc::TakeKey() {

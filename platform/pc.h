@@ -13,6 +13,12 @@ inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
 inline constexpr std::size_t kVideoBytes = kColumns * kRows * 2;
 
+// Where a cell's character lies in video memory (its attribute is the byte after it), 1-based
+// column and row.
+constexpr std::size_t CellOffset(int column, int row) {
+    return static_cast<std::size_t>(((row - 1) * kColumns + (column - 1)) * 2);
+}
+
 // Offsets in the BIOS data area, segment 0040h.
 namespace bda {
 inline constexpr std::uint16_t kEquipment = 0x10;
@@ -20,6 +26,8 @@ inline constexpr std::uint16_t kKeyboardHead = 0x1A;
 inline constexpr std::uint16_t kKeyboardTail = 0x1C;
 inline constexpr std::uint16_t kKeyboardRingStart = 0x1E;
 inline constexpr std::uint16_t kKeyboardRingEnd = 0x3E;  // one past the last entry
+// One slot always stays free, so that a full ring differs from an empty one.
+inline constexpr std::size_t kKeyboardRingKeys = (kKeyboardRingEnd - kKeyboardRingStart) / 2 - 1;
 inline constexpr std::uint16_t kVideoMode = 0x49;
 inline constexpr std::uint16_t kScreenColumns = 0x4A;
 inline constexpr std::uint16_t kCursorPosition = 0x50;  // page 0: column byte, row byte (0-based)
@@ -32,6 +40,12 @@ inline constexpr std::uint16_t kColourCrtPort = 0x3D4;
 inline constexpr std::uint16_t kMonochromeCrtPort = 0x3B4;
 inline constexpr std::uint8_t kBlinkEnabledBit = 0x20;
 inline constexpr std::uint8_t kCursorHiddenStart = 0x20;
+
+// The key words waiting in the keyboard ring, oldest first.
+struct WaitingKeys {
+    std::array<std::uint16_t, bda::kKeyboardRingKeys> words{};
+    std::size_t count = 0;
+};
 
 // What a host reports about the display and the machine when it starts.
 struct PcConfig {
@@ -90,6 +104,8 @@ class Pc {
     bool KeyAvailable() const;  // 16h, AH = 01h
     // 16h, AH = 00h without the wait: the caller has checked KeyAvailable.
     std::uint16_t TakeKey();
+    // The keys in the ring, left there; none when its head or tail lies outside it.
+    WaitingKeys KeysInRing() const;
 
   private:
     bool egaOrVga_;

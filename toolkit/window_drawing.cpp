@@ -5,6 +5,7 @@
 #include <span>
 
 #include "platform/bios.h"
+#include "platform/pc.h"
 #include "platform/text_screen.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/video.h"
@@ -30,7 +31,7 @@ void WriteShadowCells(const WindowSlot& w, int row, int fromColumn, int toColumn
     std::array<std::uint8_t, kBytesPerRow> cells{};
     std::size_t bytes = 0;
     for (int column = fromColumn; column <= toColumn; ++column) {
-        cells[bytes++] = w.savedScreen[row][static_cast<std::size_t>((column - w.left) * 2)];
+        cells[bytes++] = w.savedScreen[row][platform::CellOffset(column - w.left + 1, 1)];
         cells[bytes++] = crt::TextAttr();
     }
     bios::WriteCellString(row, fromColumn, std::span<const std::uint8_t>(cells.data(), bytes));
@@ -58,8 +59,7 @@ void SaveArea(std::uint8_t n) {
     for (int row = w.top; row <= lastRow; ++row) {
         std::size_t out = 0;
         for (int column = w.left; column <= lastColumn; ++column) {
-            std::size_t cell =
-                static_cast<std::size_t>((row - 1) * kBytesPerRow + (column - 1) * 2);
+            std::size_t cell = platform::CellOffset(column, row);
             w.savedScreen[row][out++] = video[cell];
             w.savedScreen[row][out++] = video[cell + 1];
         }

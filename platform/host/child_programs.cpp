@@ -14,6 +14,7 @@
 #include "platform/host/host_files.h"
 #include "platform/host/locale_text.h"
 #include "platform/host/terminal_signals.h"
+#include "platform/host/write_all.h"
 
 namespace platform::host {
 
@@ -89,8 +90,7 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
             failure.inDirectory = false;
         }
         failure.error = errno;
-        ssize_t written = write(pipeFds[1], &failure, sizeof failure);
-        (void)written;
+        WriteAll(pipeFds[1], {reinterpret_cast<const char*>(&failure), sizeof failure});
         _exit(127);
     }
     int forkError = errno;

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/host/locale_text.h"
+#include "platform/host/write_all.h"
 
 namespace platform::host {
 
@@ -54,21 +55,14 @@ void HostBackend::WriteStandardOutput(std::string_view cp437) {
     std::string text;
     for (std::size_t i = 0; i < cp437.size(); ++i)
         if (!(cp437[i] == '\r' && i + 1 < cp437.size() && cp437[i + 1] == '\n')) text += cp437[i];
-    std::string out = Cp437ToLocale(text);
-    std::size_t done = 0;
-    while (done < out.size()) {
-        ssize_t n = write(STDOUT_FILENO, out.data() + done, out.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(STDOUT_FILENO, Cp437ToLocale(text));
 }
 
 void HostBackend::Terminate(std::uint8_t exitCode, const Pc& pc) {
     terminal_.Restore();
     // The only end with a colour display and this code is "no EGA/VGA": a terminal too small.
     if (exitCode == kUnsuitableDisplay && display_.colourDisplay && !display_.egaOrVga) {
-        std::string advice = terminal_.SizeAdvice();
-        [[maybe_unused]] ssize_t n = write(STDERR_FILENO, advice.data(), advice.size());
+        WriteAll(STDERR_FILENO, terminal_.SizeAdvice());
     }
     shellHandOver_.Deliver(exitCode, pc);
     std::exit(exitCode);

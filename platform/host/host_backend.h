@@ -28,7 +28,7 @@ class HostBackend : public ProcessControl, public SystemClock {
     std::string commandTail_;
     PcConfig display_;
     Terminal terminal_;
-    HostFiles files_;
+    HostFiles files_{EditorStandIn::FromEnvironment()};
     HostProcesses processes_{terminal_, files_};
     ShellHandOver shellHandOver_{files_};
 };

@@ -12,9 +12,9 @@
 #include <sstream>
 
 #include "platform/dos_path.h"
-#include "platform/host/editor_lookup.h"
 #include "platform/host/file_attributes.h"
 #include "platform/host/locale_text.h"
+#include "platform/host/search_list.h"
 
 namespace platform::host {
 
@@ -26,9 +26,6 @@ constexpr std::array<int, 8> kNotReadyErrors = {EIO,    ENOMEDIUM, ENXIO,     EN
 constexpr std::array<int, 4> kPathNotFoundErrors = {ENOENT, ENOTDIR, ELOOP, ENAMETOOLONG};
 constexpr std::uint16_t kLocalDriveAttributes = 0x0800;   // removable-media calls supported
 constexpr std::uint16_t kRemoteDriveAttributes = 0x1000;  // redirected
-constexpr std::string_view kEditorStandIn = "EDIT.COM";
-// Where the shell looks when PATH is not set.
-constexpr std::string_view kDefaultSearchList = "/bin:/usr/bin";
 
 template <std::size_t N>
 bool Contains(const std::array<int, N>& list, int value) {
@@ -82,13 +79,6 @@ std::vector<std::string> NormalComponents(std::string_view hostPath) {
 std::string_view LeafOf(std::string_view dosPath) {
     std::size_t at = dosPath.find_last_of("\\/:");
     return at == std::string_view::npos ? dosPath : dosPath.substr(at + 1);
-}
-
-bool IsEditorStandIn(std::string_view dosPath) {
-    std::string_view leaf = LeafOf(dosPath);
-    return leaf.size() == kEditorStandIn.size() &&
-           std::equal(leaf.begin(), leaf.end(), kEditorStandIn.begin(),
-                      [](char a, char b) { return UpperAscii(a) == b; });
 }
 
 std::string ReadMountInfo() {
@@ -147,28 +137,24 @@ DosName AliasAlone(const GivenAliases& given, const std::string& hostName) {
     return alone.front().alias;
 }
 
-std::string HostSearchList() {
-    const char* path = std::getenv("PATH");
-    return path ? std::string(path) : std::string(kDefaultSearchList);
-}
-
 }  // namespace
 
-HostFiles::HostFiles()
+HostFiles::HostFiles(EditorStandIn editor)
     : HostFiles(SystemFileSystem(),
                 BuildDriveTable(ParseMountInfo(ReadMountInfo()), SystemMountProbes()), HostCwd(),
-                HostHome()) {
+                HostHome(), std::move(editor)) {
     WatchMounts(SystemMountSource(), SystemMountProbes());
 }
 
 HostFiles::HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
-                     const std::string& startDirectory, std::string homeDirectory)
+                     const std::string& startDirectory, std::string homeDirectory,
+                     EditorStandIn editor)
     : fileSystem_(fileSystem),
       cache_(fileSystem),
       homeDirectory_(std::move(homeDirectory)),
       user_(fileSystem.User()),
-      driveTable_(std::move(drives)) {
-    for (const HostDrive& d : driveTable_) {
+      editor_(std::move(editor)) {
+    for (const HostDrive& d : drives) {
         Drive drive{d, DosPath()};
         drive.currentDir.Append(static_cast<std::uint8_t>(d.letter)).Append(":\\");
         drives_.push_back(drive);
@@ -206,7 +192,9 @@ void HostFiles::RefreshDrives() {
             return d.mountPoint == current->host.mountPoint;
         }))
         now.push_back(current->host);
-    std::vector<HostDrive> table = KeepLetters(driveTable_, now);
+    std::vector<HostDrive> before;
+    for (const Drive& d : drives_) before.push_back(d.host);
+    std::vector<HostDrive> table = KeepLetters(before, now);
     std::vector<Drive> drives;
     for (const HostDrive& d : table) {
         Drive drive{d, DosPath()};
@@ -215,7 +203,6 @@ void HostFiles::RefreshDrives() {
             drive.currentDir = old->currentDir;
         drives.push_back(drive);
     }
-    driveTable_ = std::move(table);
     drives_ = std::move(drives);
 }
 
@@ -494,7 +481,7 @@ DosPathList HostFiles::TypedPath(std::string_view typed) {
 }
 
 bool HostFiles::FileExists(std::string_view path) {
-    if (IsEditorStandIn(path)) return !EditorAt(path).empty();
+    if (EditorStandIn::IsNamedBy(path)) return !EditorAt(path).empty();
     Walk walk = Resolve(path);
     if (walk.drive == nullptr || walk.error != 0 || walk.depth == 0) return false;
     struct stat status {};
@@ -596,15 +583,10 @@ DosPath HostFiles::DosPathOf(const std::string& hostPath) {
 DosPathList HostFiles::DosSearchList(std::string_view hostList) {
     std::string list;
     std::vector<std::string> seen;
-    std::size_t at = 0;
-    while (at <= hostList.size()) {
-        std::size_t end = hostList.find(':', at);
-        if (end == std::string_view::npos) end = hostList.size();
-        std::string entry(hostList.substr(at, end - at));
-        at = end + 1;
+    for (std::string_view entry : SearchListEntries(hostList, ':')) {
         // Relative entries would follow the DOS current directory, which the search tries
         // first anyway.
-        DosPath dos = DosPathOf(entry);
+        DosPath dos = DosPathOf(std::string(entry));
         if (dos.Empty()) continue;
         std::string text(dos.View());
         if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
@@ -618,29 +600,25 @@ DosPathList HostFiles::DosSearchList(std::string_view hostList) {
 }
 
 DosPathList HostFiles::DosSearchPath() {
-    return DosSearchList(HostSearchList());
+    return DosSearchList(editor_.SearchList());
 }
 
 std::string HostFiles::EditorAt(std::string_view dosPath) {
-    if (!IsEditorStandIn(dosPath)) return {};
+    if (!EditorStandIn::IsNamedBy(dosPath)) return {};
     std::string current = HostCurrentDirectory();
-    std::string searchList = HostSearchList();
-    std::string editor =
-        FindEditor(std::getenv("VISUAL"), std::getenv("EDITOR"), searchList, current);
+    std::string editor = editor_.Find(current);
     if (editor.empty()) return {};
     std::string editorDir = editor.substr(0, editor.rfind('/'));
     if (editorDir.empty()) editorDir = "/";
 
     // The directory the DOS search reaches the editor in, else the current one.
     bool reached = SameDirectory(editorDir, current);
-    DosPathList dosList = DosSearchList(searchList);
-    std::string_view listView = dosList.View();
-    for (std::size_t at = 0; !reached && at < listView.size();) {
-        std::size_t end = std::min(listView.find(';', at), listView.size());
+    DosPathList dosList = DosSearchPath();
+    for (std::string_view entry : SearchListEntries(dosList.View(), ';')) {
+        if (reached) break;
         std::string host;
-        if (HostPathOf(listView.substr(at, end - at), host) == 0)
+        if (!entry.empty() && HostPathOf(entry, host) == 0)
             reached = SameDirectory(editorDir, host);
-        at = end + 1;
     }
     std::string standIn = reached ? editorDir : current;
 

@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/host/directory_listing.h"
+#include "platform/host/editor_stand_in.h"
 #include "platform/host/host_file_system.h"
 #include "platform/host/mount_table.h"
 
@@ -23,11 +24,12 @@ class HostFiles : public DosFiles {
   public:
     // The real host: drives from /proc/self/mountinfo, the start directory from the host's
     // current directory.
-    HostFiles();
+    explicit HostFiles(EditorStandIn editor);
     // Over the caller's file system calls and drives (in letter order, each with a mount
     // point); the start directory and the user's home ("" for none) are host paths.
     HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
-              const std::string& startDirectory, std::string homeDirectory = "");
+              const std::string& startDirectory, std::string homeDirectory = "",
+              EditorStandIn editor = {nullptr, nullptr, nullptr});
     ~HostFiles() override;
 
     // Drives follow the mount table: when the source reports a change, the next search reads it
@@ -48,7 +50,6 @@ class HostFiles : public DosFiles {
     void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
     // The diskette drives for the BIOS equipment word.
     std::uint16_t EquipmentWord() const;
-    const std::vector<HostDrive>& Drives() const { return driveTable_; }
 
     // For the hand-over to the shell: the host path of the current DOS directory (of its
     // deepest part that still exists), and the host name of one of its entries given by its DOS
@@ -65,8 +66,7 @@ class HostFiles : public DosFiles {
     // A host search list ("/usr/bin:/bin") as the DOS forms of its directories, joined by ";";
     // entries without a DOS form are left out.
     DosPathList DosSearchList(std::string_view hostList);
-    // The host's PATH so, or the shell's default list when PATH is not set: what the program
-    // finds as its "PATH".
+    // The editor stand-in's search list (PATH) so: what the program finds as its "PATH".
     DosPathList DosSearchPath();
     // "EDIT.COM" stands for the user's editor, in one directory: the one the editor was found in
     // when the DOS search reaches it through the current directory or PATH, else the current
@@ -122,7 +122,7 @@ class HostFiles : public DosFiles {
     std::unordered_map<std::string, GivenAliases> given_;
     std::string homeDirectory_;
     Credentials user_;
-    std::vector<HostDrive> driveTable_;
+    EditorStandIn editor_;
     std::vector<Drive> drives_;
     char currentDrive_ = 'C';
     std::array<Search, kSearchSlots> searches_;

@@ -41,10 +41,11 @@ void AppendCsi(std::string& out, int n, char final) {
 Presenter::Presenter(const GlyphTable& glyphs, CursorShapes shapes)
     : glyphs_(glyphs), shapes_(shapes) {}
 
-Presenter::Cell Presenter::CellOf(const Pc& pc, int index, bool blinking) {
-    auto attr = pc.video[static_cast<std::size_t>(index * 2 + 1)];
+Presenter::Cell Presenter::CellOf(const Pc& pc, int pcRow, int column, bool blinking) {
+    std::size_t offset = CellOffset(column + 1, pcRow + 1);
+    auto attr = pc.video[offset + 1];
     Cell cell;
-    cell.ch = pc.video[static_cast<std::size_t>(index * 2)];
+    cell.ch = pc.video[offset];
     cell.style.fg = attr & 0x0F;
     if (blinking) {
         cell.style.bg = (attr >> 4) & 0x07;
@@ -77,7 +78,7 @@ void Presenter::Resize(TerminalSize size) {
 
 void Presenter::Adopt(const Pc& pc) {
     bool blinking = pc.Blinking();
-    for (int i = 0; i < kCells; ++i) frame_[i] = CellOf(pc, i, blinking);
+    for (int i = 0; i < kCells; ++i) frame_[i] = CellOf(pc, i / kColumns, i % kColumns, blinking);
     frameValid_ = true;
     adopted_ = true;
     adoptedModeSets_ = pc.ModeSets();
@@ -194,7 +195,7 @@ bool Presenter::CanRewriteGap(const Pc& pc, bool blinking, int pcRow, int from, 
     cost = 0;
     for (int column = from; column < to; ++column) {
         int index = pcRow * kColumns + column;
-        Cell cell = CellOf(pc, index, blinking);
+        Cell cell = CellOf(pc, pcRow, column, blinking);
         const Glyph& glyph = glyphs_[cell.ch];
         if (!(cell == frame_[index]) || !(cell.style == style_) ||
             glyph.lineDrawing != lineDrawing_)
@@ -258,14 +259,14 @@ std::string_view Presenter::Render(const Pc& pc) {
         if (row < 0) continue;
         for (int column = 0; column < columns; ++column) {
             int index = pcRow * kColumns + column;
-            Cell cell = CellOf(pc, index, blinking);
+            Cell cell = CellOf(pc, pcRow, column, blinking);
             if (cell == frame_[index]) continue;
             int gapCost = 0;
             if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < column &&
                 CanRewriteGap(pc, blinking, pcRow, cursorColumn_, column, gapCost) &&
                 gapCost <= MoveCost(column, row, nullptr)) {
                 for (int gap = cursorColumn_; gap < column; ++gap)
-                    PutCell(CellOf(pc, pcRow * kColumns + gap, blinking));
+                    PutCell(CellOf(pc, pcRow, gap, blinking));
             }
             MoveTo(column, row);
             PutCell(cell);

@@ -65,7 +65,8 @@ class Presenter {
     };
     enum class CursorShape : std::uint8_t { kUnknown, kUnderline, kBlock };
 
-    static Cell CellOf(const Pc& pc, int index, bool blinking);
+    // The cell at a 0-based row and column.
+    static Cell CellOf(const Pc& pc, int pcRow, int column, bool blinking);
     void Forget();
     void MoveTo(int column, int row);
     int MoveCost(int column, int row, std::string* out) const;

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/host/host_files.h"
+#include "platform/host/write_all.h"
 #include "platform/pc.h"
 
 namespace platform::host {
@@ -68,13 +69,7 @@ std::size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint) {
 void Say(std::string_view line) {
     std::string text = "torlane: ";
     text.append(line).append("\n");
-    std::size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = write(STDERR_FILENO, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(STDERR_FILENO, text);
 }
 
 std::string CurrentHostDirectory() {
@@ -205,16 +200,8 @@ std::string QuoteForAnyShell(std::string_view word) {
 
 std::string TypedText(const Pc& pc) {
     std::string text;
-    std::uint16_t at = pc.ReadWord(bda::kKeyboardHead);
-    const std::uint16_t tail = pc.ReadWord(bda::kKeyboardTail);
-    // The ring holds at most 15 keys; a head or tail outside it means nothing was typed.
-    constexpr std::size_t kRingKeys = (bda::kKeyboardRingEnd - bda::kKeyboardRingStart) / 2;
-    while (at != tail && text.size() < kRingKeys) {
-        if (at < bda::kKeyboardRingStart || at >= bda::kKeyboardRingEnd || (at & 1)) return {};
-        text += static_cast<char>(pc.ReadWord(at) & 0xFF);
-        at = static_cast<std::uint16_t>(at + 2);
-        if (at == bda::kKeyboardRingEnd) at = bda::kKeyboardRingStart;
-    }
+    WaitingKeys keys = pc.KeysInRing();
+    for (std::size_t i = 0; i < keys.count; ++i) text += static_cast<char>(keys.words[i] & 0xFF);
     return text;
 }
 

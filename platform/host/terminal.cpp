@@ -14,6 +14,7 @@
 
 #include "platform/host/terminal_rows.h"
 #include "platform/host/terminal_signals.h"
+#include "platform/host/write_all.h"
 #include "platform/keys.h"
 #include "platform/mouse.h"
 
@@ -152,12 +153,7 @@ TerminalSize Terminal::QuerySize() const {
 }
 
 void Terminal::Write(std::string_view bytes) const {
-    while (!bytes.empty()) {
-        ssize_t n = write(fd_, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
+    WriteAll(fd_, bytes);
 }
 
 void Terminal::SetRaw() {

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/host/write_all.h"
+
 namespace platform::host::signals {
 
 namespace {
@@ -48,16 +50,6 @@ char keptInput[kKeptInputSize];
 std::size_t keptLength = 0;
 alignas(16) char altStack[kAltStackSize];
 
-void WriteAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = write(fd, bytes, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
 void Wake() {
     int saved = errno;
     char byte = 0;
@@ -73,7 +65,7 @@ long MonotonicMs() {
 
 void GiveBack() {
     if (held.fd < 0 || !TerminalAlive(held.fd)) return;
-    WriteAll(held.fd, held.restore, held.restoreLength);
+    WriteAll(held.fd, {held.restore, held.restoreLength});
     if (held.mouse) DrainInput(held.fd);
     if (held.modes) tcsetattr(held.fd, TCSANOW, &held.user);
 }
@@ -81,7 +73,7 @@ void GiveBack() {
 void TakeAgain() {
     if (held.fd < 0) return;
     if (held.modes) tcsetattr(held.fd, TCSANOW, &held.raw);
-    WriteAll(held.fd, held.resume, held.resumeLength);
+    WriteAll(held.fd, {held.resume, held.resumeLength});
 }
 
 void Handle(int sig, void (*handler)(int), int flags) {
@@ -248,7 +240,7 @@ bool TakeContinued() {
 
 void DrainInput(int fd) {
     keptLength = 0;
-    WriteAll(fd, kStatusRequest, sizeof kStatusRequest - 1);
+    WriteAll(fd, {kStatusRequest, sizeof kStatusRequest - 1});
     // The answer is CSI digit n; everything before it is kept.
     int matched = 0;
     long end = MonotonicMs() + kStatusRequestTimeoutMs;

@@ -13,11 +13,11 @@ std::string Utf8(std::string_view cp437) {
 }
 
 std::uint8_t CharAt(const VideoMemory& video, int column, int row) {
-    return video[static_cast<std::size_t>(((row - 1) * kColumns + column - 1) * 2)];
+    return video[CellOffset(column, row)];
 }
 
 std::uint8_t AttrAt(const VideoMemory& video, int column, int row) {
-    return video[static_cast<std::size_t>(((row - 1) * kColumns + column - 1) * 2 + 1)];
+    return video[CellOffset(column, row) + 1];
 }
 
 std::string RowBytes(const VideoMemory& video, int row, int from, int to) {

@@ -20,13 +20,9 @@ void VirtualProcessControl::WriteStandardOutput(std::string_view cp437) {
 void VirtualProcessControl::Terminate(std::uint8_t code, const Pc& pc) {
     exitCode = code;
     keysLeftInRing.clear();
-    std::uint16_t head = pc.ReadWord(bda::kKeyboardHead);
-    std::uint16_t tail = pc.ReadWord(bda::kKeyboardTail);
-    while (head != tail) {
-        keysLeftInRing.push_back(static_cast<char>(pc.ReadWord(head) & 0xFF));
-        head = static_cast<std::uint16_t>(head + 2);
-        if (head == bda::kKeyboardRingEnd) head = bda::kKeyboardRingStart;
-    }
+    WaitingKeys keys = pc.KeysInRing();
+    for (std::size_t i = 0; i < keys.count; ++i)
+        keysLeftInRing.push_back(static_cast<char>(keys.words[i] & 0xFF));
     throw ProgramEnded{code};
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
 
 #include "host/temp_tree.h"
 #include "platform/dos.h"
@@ -19,24 +18,6 @@ using platform::host::HostFiles;
 using platform::host::PosixFileSystem;
 namespace dos_error = platform::dos_error;
 
-// Keeps an environment variable and puts it back at the end.
-class SavedVariable {
-  public:
-    explicit SavedVariable(const char* name) : name_(name) {
-        if (const char* value = std::getenv(name)) value_ = value;
-    }
-    ~SavedVariable() {
-        if (value_)
-            setenv(name_, value_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> value_;
-};
-
 class ChildProgramsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -45,12 +26,14 @@ class ChildProgramsTest : public ::testing::Test {
         tree.Dir("tools");
         tree.Dir("My Documents");
         tree.File("My Documents/Brief an Müller.txt");
+        UseFiles({nullptr, nullptr, nullptr});
+    }
+
+    void UseFiles(platform::host::EditorStandIn editor) {
         files = std::make_unique<HostFiles>(
             fs, std::vector<platform::host::HostDrive>{{'C', DriveKind::LocalDisk, tree.Root()}},
-            tree.Root());
+            tree.Root(), "", std::move(editor));
         children = std::make_unique<ChildPrograms>(*files);
-        unsetenv("VISUAL");
-        unsetenv("EDITOR");
     }
 
     // A shell script that writes its directory and its arguments, one per line in brackets,
@@ -67,7 +50,6 @@ class ChildProgramsTest : public ::testing::Test {
     PosixFileSystem fs;
     std::unique_ptr<HostFiles> files;
     std::unique_ptr<ChildPrograms> children;
-    SavedVariable path{"PATH"}, visual{"VISUAL"}, editor{"EDITOR"};
 };
 
 TEST_F(ChildProgramsTest, TheTailBecomesWordsAndNothingIsExpanded) {
@@ -135,6 +117,15 @@ class EditorTest : public ChildProgramsTest {
 
     void SetUp() override {
         ChildProgramsTest::SetUp();
+        // A program of the editor's name in the directory being browsed, and a DOS one.
+        Script("sub/myed", "decoy");
+        tree.File("sub/edit.com", "", 0755);
+    }
+
+    // The host files with these values of VISUAL, EDITOR and PATH (null for unset), and a
+    // machine over them in the directory SUB.
+    void Start(const char* visual, const char* editor, const std::string& path) {
+        UseFiles({visual, editor, path.c_str()});
         process.files = files.get();
         processes.children = children.get();
         platform::Backend backend;
@@ -143,9 +134,6 @@ class EditorTest : public ChildProgramsTest {
         backend.process = &process;
         machine = std::make_unique<platform::Machine>(backend);
         platform::InstallMachine(*machine);
-        // A program of the editor's name in the directory being browsed, and a DOS one.
-        Script("sub/myed", "decoy");
-        tree.File("sub/edit.com", "", 0755);
         ASSERT_EQ(files->ChangeDir("SUB"), 0);
     }
 
@@ -165,8 +153,7 @@ class EditorTest : public ChildProgramsTest {
 
 TEST_F(EditorTest, TheEditorOnPathGetsTheHostPathOfTheFile) {
     Script("bin/myed", "record");
-    setenv("VISUAL", "myed --wait", 1);
-    setenv("PATH", (tree.Path("bin") + ":/usr/bin:/bin").c_str(), 1);
+    Start("myed --wait", nullptr, tree.Path("bin") + ":/usr/bin:/bin");
     EXPECT_EQ(FoundEditor(), "C:\\BIN\\EDIT.COM");
     EXPECT_EQ(RunEditor("C:\\MYDOCU~1\\BRIEFA~1.TXT"), 0);
     EXPECT_EQ(tree.Read("record"), tree.Path("sub") + "\n[" + tree.Path("bin/myed") + "]\n[" +
@@ -177,8 +164,7 @@ TEST_F(EditorTest, TheEditorOnPathGetsTheHostPathOfTheFile) {
 
 TEST_F(EditorTest, TheCurrentDirectoryOnlyWhenPathNamesIt) {
     Script("bin/myed", "record");
-    setenv("EDITOR", "myed", 1);
-    setenv("PATH", (".:" + tree.Path("bin")).c_str(), 1);
+    Start(nullptr, "myed", ".:" + tree.Path("bin"));
     EXPECT_EQ(FoundEditor(), "EDIT.COM");
     EXPECT_EQ(RunEditor("C:\\SUB\\NEW.TXT"), 0);
     EXPECT_EQ(tree.Read("decoy"), tree.Path("sub") + "\n[" + tree.Path("sub/./myed") + "]\n[" +
@@ -188,8 +174,8 @@ TEST_F(EditorTest, TheCurrentDirectoryOnlyWhenPathNamesIt) {
 
 TEST_F(EditorTest, AnEditorOutsidePathStandsInTheCurrentDirectory) {
     Script("tools/ed", "record");
-    setenv("VISUAL", (tree.Path("tools/ed") + " -f").c_str(), 1);
-    setenv("PATH", "/usr/bin:/bin", 1);
+    std::string visual = tree.Path("tools/ed") + " -f";
+    Start(visual.c_str(), nullptr, "/usr/bin:/bin");
     EXPECT_EQ(FoundEditor(), "EDIT.COM");
     EXPECT_EQ(RunEditor("C:\\MYDOCU~1\\BRIEFA~1.TXT"), 0);
     EXPECT_EQ(tree.Read("record"), tree.Path("sub") + "\n[" + tree.Path("tools/ed") + "]\n[" +
@@ -198,7 +184,7 @@ TEST_F(EditorTest, AnEditorOutsidePathStandsInTheCurrentDirectory) {
 
 TEST_F(EditorTest, WithoutVisualOrEditorTheSystemEditorThenVi) {
     Script("bin/vi", "vi");
-    setenv("PATH", tree.Path("bin").c_str(), 1);
+    Start(nullptr, nullptr, tree.Path("bin"));
     EXPECT_EQ(RunEditor("C:\\SUB\\MYED"), 0);
     EXPECT_NE(tree.Read("vi"), "");
     Script("bin/editor", "editor");
@@ -206,9 +192,18 @@ TEST_F(EditorTest, WithoutVisualOrEditorTheSystemEditorThenVi) {
     EXPECT_NE(tree.Read("editor"), "");
 }
 
+TEST_F(ChildProgramsTest, ABlankEditorVariableCountsAsUnset) {
+    Script("bin/myed", "record");
+    Script("bin/vi", "vi");
+    const std::string path = tree.Path("bin");
+    EXPECT_EQ(platform::host::EditorStandIn(" \t", "myed -x", path.c_str()).Find(tree.Root()),
+              tree.Path("bin/myed"));
+    EXPECT_EQ(platform::host::EditorStandIn("", " ", path.c_str()).Find(tree.Root()),
+              tree.Path("bin/vi"));
+}
+
 TEST_F(EditorTest, NoEditorCannotBeRun) {
-    setenv("VISUAL", "no-such-editor", 1);
-    setenv("PATH", tree.Path("bin").c_str(), 1);
+    Start("no-such-editor", nullptr, tree.Path("bin"));
     EXPECT_EQ(FoundEditor(), "");
     EXPECT_NE(RunEditor("C:\\SUB\\MYED"), 0);
     EXPECT_EQ(tree.Read("decoy"), "");

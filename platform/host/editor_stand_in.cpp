@@ -1,16 +1,24 @@
-#include "platform/host/editor_lookup.h"
+#include "platform/host/editor_stand_in.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
+
+#include "platform/dos_path.h"
+#include "platform/host/search_list.h"
 
 namespace platform::host {
 
 namespace {
 
+constexpr std::string_view kStandInName = "EDIT.COM";
 constexpr std::array<const char*, 2> kFallbackEditors = {"editor", "vi"};
+// Where the shell looks when PATH is not set.
+constexpr const char* kDefaultSearchList = "/bin:/usr/bin";
 
 std::string_view FirstWord(const char* value) {
     if (value == nullptr) return {};
@@ -44,12 +52,7 @@ std::string Located(std::string_view name, std::string_view searchList,
         return IsExecutableFile(path) ? path : std::string();
     }
     if (searchList.empty()) return {};
-    std::size_t at = 0;
-    while (at <= searchList.size()) {
-        std::size_t end = searchList.find(':', at);
-        if (end == std::string_view::npos) end = searchList.size();
-        std::string_view dir = searchList.substr(at, end - at);
-        at = end + 1;
+    for (std::string_view dir : SearchListEntries(searchList, ':')) {
         // An empty entry is the current directory, as for the shell.
         std::string path = Joined(dir.empty() ? std::string(currentDir) : anchored(dir), name);
         if (IsExecutableFile(path)) return path;
@@ -59,14 +62,29 @@ std::string Located(std::string_view name, std::string_view searchList,
 
 }  // namespace
 
-std::string FindEditor(const char* visual, const char* editor, std::string_view searchList,
-                       const std::string& currentDir) {
-    for (const char* chosen : {visual, editor}) {
-        std::string_view word = FirstWord(chosen);
-        if (!word.empty()) return Located(word, searchList, currentDir);
-    }
+EditorStandIn::EditorStandIn(const char* visual, const char* editor, const char* searchList)
+    : searchList_(searchList ? searchList : kDefaultSearchList) {
+    std::string_view word = FirstWord(visual);
+    if (word.empty()) word = FirstWord(editor);
+    chosen_ = word;
+}
+
+EditorStandIn EditorStandIn::FromEnvironment() {
+    return {std::getenv("VISUAL"), std::getenv("EDITOR"), std::getenv("PATH")};
+}
+
+bool EditorStandIn::IsNamedBy(std::string_view dosPath) {
+    std::size_t at = dosPath.find_last_of("\\/:");
+    std::string_view leaf = at == std::string_view::npos ? dosPath : dosPath.substr(at + 1);
+    return leaf.size() == kStandInName.size() &&
+           std::equal(leaf.begin(), leaf.end(), kStandInName.begin(),
+                      [](char a, char b) { return UpperAscii(a) == b; });
+}
+
+std::string EditorStandIn::Find(const std::string& currentDir) const {
+    if (!chosen_.empty()) return Located(chosen_, searchList_, currentDir);
     for (const char* fallback : kFallbackEditors) {
-        std::string path = Located(fallback, searchList, currentDir);
+        std::string path = Located(fallback, searchList_, currentDir);
         if (!path.empty()) return path;
     }
     return {};
