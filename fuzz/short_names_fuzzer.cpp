@@ -99,13 +99,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t k = 0; k < order.size(); ++k) FUZZ_CHECK(again[k] == aliases[order[k]]);
 
     // Back from the alias, as a path component is typed.
-    DirectoryListing listing(shuffled);
+    platform::host::NameBlock block;
+    for (const std::string& name : shuffled) block.Add(name, 0);
+    DirectoryListing listing(std::move(block), nullptr);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (aliases[i].Empty()) continue;
         const auto* entry = listing.Find(aliases[i].View());
         FUZZ_CHECK(entry != nullptr && entry->hostName == names[i]);
-        entry = listing.Find(Lower(aliases[i].View()));
-        FUZZ_CHECK(entry != nullptr && entry->hostName == names[i]);
+        // In small letters too, unless that is another entry's exact name.
+        std::string lower = Lower(aliases[i].View());
+        const std::string* exact = &names[i];
+        for (const std::string& name : names) {
+            auto cp437 = NameToCp437(name);
+            if (lower != aliases[i].View() && cp437.exact && cp437.text == lower) exact = &name;
+        }
+        entry = listing.Find(lower);
+        FUZZ_CHECK(entry != nullptr && entry->hostName == *exact);
         entry = listing.FindHostName(names[i]);
         FUZZ_CHECK(entry != nullptr && entry->alias == aliases[i]);
     }

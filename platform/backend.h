@@ -48,6 +48,11 @@ class DosFiles {
     virtual std::uint16_t FindNext(SearchRec& rec) = 0;
     // A full upper-case DOS path against the current drive and directory.
     virtual DosPath ExpandPath(std::string_view name) = 0;
+    // A path as the user typed it, in the form the path split takes. A host whose names are
+    // longer than 8.3 reads "~" at the start as the user's home directory and a last component
+    // given by its host name as that entry's short name, and gives a directory too long for
+    // the split in its DOS form; DOS names stay as they are.
+    virtual DosPathList TypedPath(std::string_view typed) = 0;
     // Whether a file (not a directory) of that path exists.
     virtual bool FileExists(std::string_view path) = 0;
     // Whether the chosen file of that full path is a program, run rather than opened in the

@@ -95,6 +95,10 @@ DosPath FExpand(std::string_view name) {
     return Host().files->ExpandPath(name);
 }
 
+DosPathList TypedPath(std::string_view typed) {
+    return Host().files->TypedPath(typed);
+}
+
 bool IsProgram(std::string_view path) {
     return Host().files->IsProgram(path);
 }

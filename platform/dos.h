@@ -11,6 +11,7 @@ namespace dos {
 using platform::DosDateTime;
 using platform::DosName;
 using platform::DosPath;
+using platform::DosPathList;
 using platform::SearchRec;
 
 // Words of the command tail, separated by characters of code 32 or less; ParamStr(0) is "".
@@ -36,6 +37,8 @@ void FindNext(SearchRec& rec);
 
 void FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name, CountedText<4>& ext);
 DosPath FExpand(std::string_view name);
+// A typed path in the form FSplit takes: host names and "~" become their DOS forms.
+DosPathList TypedPath(std::string_view typed);
 // Whether the file of that full path runs as a program (else it opens in the editor).
 bool IsProgram(std::string_view path);
 CountedText<255> GetEnv(std::string_view name);

@@ -52,7 +52,8 @@ bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& fu
     return true;
 }
 
-bool ResolvePathText(std::string_view currentDir, std::string_view name, CountedText<255>& full) {
+bool ResolvePathText(std::string_view currentDir, std::string_view name, CountedText<255>& full,
+                     bool keepCase) {
     // Working buffer longer than a DOS path, so that ".." can shorten what would not fit.
     std::array<char, 512> out{};
     std::size_t length = 0;
@@ -83,7 +84,7 @@ bool ResolvePathText(std::string_view currentDir, std::string_view name, Counted
                 continue;
             }
             append('\\');
-            for (char c : part) append(UpperNameChar(c));
+            for (char c : part) append(keepCase ? c : UpperNameChar(c));
         }
     };
     if (name.empty() || !IsPathSeparator(name[0])) addComponents(base);

@@ -23,8 +23,10 @@ void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name
 // false when the result would not fit the 67 characters of a DOS path.
 bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& full);
 // The same without the limit of a DOS path, for a host whose names shorten on the way; false
-// only when even 255 characters do not hold it.
-bool ResolvePathText(std::string_view currentDir, std::string_view name, CountedText<255>& full);
+// only when even 255 characters do not hold it. With keepCase the components of name keep
+// their letter case, for a host whose names have one.
+bool ResolvePathText(std::string_view currentDir, std::string_view name, CountedText<255>& full,
+                     bool keepCase = false);
 
 // Upper case of a-z only, as for drive letters.
 char UpperAscii(char c);

@@ -57,7 +57,7 @@ bool PromptPass(WorkPathText& workPath, CountedText<12>& browseMask) {
         CountedText<67> dir;
         CountedText<8> name;
         CountedText<4> ext;
-        dos::FSplit(workPath.View(), dir, name, ext);
+        dos::FSplit(dos::TypedPath(workPath.View()).View(), dir, name, ext);
         BrowseDir = dir;
         StripTrailingBackslash(BrowseDir);
         if (name.Empty()) name = CountedText<8>("*");

@@ -1,9 +1,10 @@
 #include "platform/host/directory_listing.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 
 #include "platform/dos_path.h"
-#include "platform/host/short_names.h"
 
 namespace platform::host {
 
@@ -22,73 +23,151 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// The first twelve bytes of a name as two numbers, so that most comparisons of a sort are one
+// or two, with the name's index and whether it may be 8.3 in a third: 16 bytes a name.
+struct SortKey {
+    std::uint64_t first;
+    std::uint32_t second;
+    std::uint32_t indexAnd83;  // bit 31: may be 8.3
+};
+constexpr std::size_t kKeyBytes = 12;
+constexpr std::uint32_t kMayBe83Bit = 0x8000'0000;
+
+SortKey KeyOf(std::string_view name, std::uint32_t index) {
+    auto byte = [&](std::size_t i) -> std::uint64_t {
+        return i < name.size() ? static_cast<unsigned char>(name[i]) : 0u;
+    };
+    SortKey key{0, 0, index | (MayBe83(name) ? kMayBe83Bit : 0)};
+    for (std::size_t i = 0; i < 8; ++i) key.first = key.first << 8 | byte(i);
+    for (std::size_t i = 8; i < kKeyBytes; ++i)
+        key.second = static_cast<std::uint32_t>(key.second << 8 | byte(i));
+    return key;
+}
+
+std::vector<ListedEntry> SortedEntries(const NameBlock& names) {
+    // The names are read here in the order of the block, so what else is learnt from their
+    // text is learnt now.
+    std::vector<SortKey> keys(names.Count());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i] = KeyOf(names.Name(i), static_cast<std::uint32_t>(i));
+    // Names hold no NUL, so the padding of a short prefix sorts it before its longer relatives.
+    std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
+        if (a.first != b.first) return a.first < b.first;
+        if (a.second != b.second) return a.second < b.second;
+        std::string_view x = names.Name(a.indexAnd83 & ~kMayBe83Bit);
+        std::string_view y = names.Name(b.indexAnd83 & ~kMayBe83Bit);
+        return x.substr(std::min(kKeyBytes, x.size())) < y.substr(std::min(kKeyBytes, y.size()));
+    });
+    std::vector<ListedEntry> entries;
+    entries.reserve(keys.size());
+    for (const SortKey& k : keys) {
+        std::uint32_t index = k.indexAnd83 & ~kMayBe83Bit;
+        entries.push_back(
+            {names.Name(index), DosName(), names.kinds[index], (k.indexAnd83 & kMayBe83Bit) != 0});
+    }
+    return entries;
+}
+
 }  // namespace
 
-DirectoryListing::DirectoryListing(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    std::vector<DosName> aliases = ShortNames(names);
-    entries_.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        entries_.push_back({std::move(names[i]), aliases[i]});
-    // The keys look into entries_, which is complete now and never changes.
-    byAlias_.reserve(entries_.size());
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (!entries_[i].alias.Empty())
-            byAlias_.emplace(entries_[i].alias.View(), static_cast<std::uint32_t>(i));
+// The entries' views look into names_, which is in its place before they are made.
+DirectoryListing::DirectoryListing(NameBlock names, const GivenAliases* given)
+    : names_(std::move(names)), entries_(SortedEntries(names_)), assigner_(entries_, given) {
+    order_.reserve(entries_.size());
+    for (bool directories : {true, false})
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if ((entries_[i].kind == DT_DIR) == directories)
+                order_.push_back(static_cast<std::uint32_t>(i));
+    // The entries hold what the block's index told.
+    std::vector<std::uint32_t>().swap(names_.starts);
+    std::vector<std::uint8_t>().swap(names_.kinds);
+}
+
+const ListedEntry& DirectoryListing::Reported(std::size_t position) const {
+    std::uint32_t at = order_[position];
+    assigner_.AssignFirst(at + 1);
+    return entries_[at];
+}
+
+const std::vector<ListedEntry>& DirectoryListing::Entries() const {
+    assigner_.AssignFirst(entries_.size());
+    return entries_;
 }
 
 const ListedEntry* DirectoryListing::Find(std::string_view component) const {
+    assigner_.AssignFirst(entries_.size());
     std::string upper = UpperComponent(component);
-    if (auto it = byAlias_.find(std::string_view(upper)); it != byAlias_.end())
-        return &entries_[it->second];
-    if (!upperNamesBuilt_) {
-        upperNamesBuilt_ = true;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (entries_[i].alias.Empty()) continue;
-            Cp437Name name = NameToCp437(entries_[i].hostName);
-            // The first in sorted order wins among names that differ only in case.
-            if (name.exact)
-                byUpperName_.emplace(UpperComponent(name.text), static_cast<std::uint32_t>(i));
+    // The best match so far: 0 the exact short name, 1 the exact host name, 2 the short name
+    // in any case, 3 the host name in any case.
+    const ListedEntry* best = nullptr;
+    int bestRank = 4;
+    std::string cp437;
+    for (const ListedEntry& e : entries_) {
+        if (e.alias.Empty()) continue;
+        int rank = e.alias.View() == component ? 0 : e.alias.View() == upper ? 2 : 4;
+        if (rank == 0) return &e;
+        // A host name is never shorter in bytes than in code page 437.
+        if (rank > 1 && e.hostName.size() >= component.size() && NameToCp437(e.hostName, cp437)) {
+            if (cp437 == component)
+                rank = 1;
+            else if (rank > 3 && cp437.size() == upper.size() && UpperComponent(cp437) == upper)
+                rank = 3;
+        }
+        bool earlierTwin = rank == 3 && bestRank == 3 && e.hostName < best->hostName;
+        if (rank < bestRank || earlierTwin) {
+            best = &e;
+            bestRank = rank;
         }
     }
-    if (auto it = byUpperName_.find(upper); it != byUpperName_.end()) return &entries_[it->second];
-    return nullptr;
+    return best;
 }
 
 const ListedEntry* DirectoryListing::FindHostName(std::string_view hostName) const {
     auto it =
         std::lower_bound(entries_.begin(), entries_.end(), hostName,
                          [](const ListedEntry& e, std::string_view n) { return e.hostName < n; });
-    return it != entries_.end() && it->hostName == hostName && !it->alias.Empty() ? &*it : nullptr;
+    if (it == entries_.end() || it->hostName != hostName) return nullptr;
+    assigner_.AssignFirst(static_cast<std::size_t>(it - entries_.begin()) + 1);
+    return it->alias.Empty() ? nullptr : &*it;
 }
 
-int ListingCache::Get(const std::string& path, std::shared_ptr<const DirectoryListing>& listing) {
+int ListingCache::Get(const std::string& path, const GivenAliases* given,
+                      std::shared_ptr<const DirectoryListing>& listing) {
     struct stat status {};
     if (int error = fileSystem_.Status(path, status); error != 0) return error;
     Stamp stamp{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
-    auto same = [&](const Stamp& s) {
-        return s.device == stamp.device && s.inode == stamp.inode &&
-               SameTime(s.modified, stamp.modified) && SameTime(s.changed, stamp.changed);
-    };
-    for (auto it = slots_.begin(); it != slots_.end(); ++it) {
-        if (it->path != path) continue;
-        if (it->trusted && same(it->stamp)) {
-            slots_.splice(slots_.begin(), slots_, it);
-            listing = it->listing;
-            return 0;
-        }
-        slots_.erase(it);
-        break;
+    bool same = listing_ && path == path_ && stamp.device == stamp_.device &&
+                stamp.inode == stamp_.inode && SameTime(stamp.modified, stamp_.modified) &&
+                SameTime(stamp.changed, stamp_.changed);
+    if (same && trusted_) {
+        listing = listing_;
+        return 0;
     }
+    listing_.reset();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::vector<std::string> names;
+    NameBlock names;
     if (int error = fileSystem_.ListDirectory(path, names); error != 0) return error;
-    listing = std::make_shared<const DirectoryListing>(std::move(names));
-    bool trusted = stamp.modified.tv_sec + kStampResolution < now.tv_sec &&
-                   stamp.changed.tv_sec + kStampResolution < now.tv_sec;
-    slots_.push_front({path, stamp, trusted, listing});
-    if (slots_.size() > kCapacity) slots_.pop_back();
+    // A link counts as what it leads to, and a kind not told is found out; what cannot be
+    // examined counts as a file.
+    std::string entryPath = path;
+    if (entryPath.back() != '/') entryPath += '/';
+    const std::size_t dirLength = entryPath.size();
+    for (std::size_t i = 0; i < names.Count(); ++i) {
+        if (names.kinds[i] != DT_LNK && names.kinds[i] != DT_UNKNOWN) continue;
+        entryPath.resize(dirLength);
+        entryPath += names.Name(i);
+        struct stat target {};
+        bool examined = fileSystem_.Status(entryPath, target) == 0;
+        names.kinds[i] = examined ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
+                                  : static_cast<std::uint8_t>(DT_REG);
+    }
+    listing_ = std::make_shared<const DirectoryListing>(std::move(names), given);
+    path_ = path;
+    stamp_ = stamp;
+    trusted_ = stamp.modified.tv_sec + kStampResolution < now.tv_sec &&
+               stamp.changed.tv_sec + kStampResolution < now.tv_sec;
+    listing = listing_;
     return 0;
 }
 

@@ -1,56 +1,63 @@
-// One host directory as DOS sees it: its names sorted, each with its short name, and a cache of
-// the directories read last, so that resolving a path does not read every directory again.
+// One host directory as DOS sees it: its names in one block, each with its short name, the
+// directories first; and the listing read last, so that a change of directory and the search
+// that follows read the directory once.
 #pragma once
 
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <ctime>
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/dos_types.h"
 #include "platform/host/host_file_system.h"
+#include "platform/host/short_names.h"
 
 namespace platform::host {
 
-struct ListedEntry {
-    std::string hostName;
-    DosName alias;  // empty when no short name was free: the entry is not shown
-};
+using ListedEntry = NamedEntry;
 
 class DirectoryListing {
   public:
-    explicit DirectoryListing(std::vector<std::string> names);
+    // The kinds of `names` tell the directories (DT_DIR); `given` is the directory's memory of
+    // aliases, or null, and outlives the listing.
+    DirectoryListing(NameBlock names, const GivenAliases* given);
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
-    // Sorted by host name.
-    const std::vector<ListedEntry>& Entries() const { return entries_; }
-    // The entry a DOS path component names: by its short name, else by its host name in any
-    // letter case (names that code page 437 holds whole). Null when there is none.
+    std::size_t Count() const { return entries_.size(); }
+    // The entries in the order of the search: the directories, then the others, each group
+    // sorted by host name. Short names are worked out as far as the search reaches.
+    const ListedEntry& Reported(std::size_t position) const;
+    // Every entry, sorted by host name.
+    const std::vector<ListedEntry>& Entries() const;
+    // The entry a DOS path component names. The exact text first, case included: a short name,
+    // else a host name (one that code page 437 holds whole); then a short name in any case,
+    // then a host name in any case (the first in sorted order among names that differ only in
+    // case). Null when there is none.
     const ListedEntry* Find(std::string_view component) const;
     // The entry of exactly this host name.
     const ListedEntry* FindHostName(std::string_view hostName) const;
 
   private:
+    NameBlock names_;  // the entries' host names look into it
     std::vector<ListedEntry> entries_;
-    std::unordered_map<std::string_view, std::uint32_t> byAlias_;
-    // Built on the first lookup by host name; most lookups are by short name.
-    mutable std::unordered_map<std::string, std::uint32_t> byUpperName_;
-    mutable bool upperNamesBuilt_ = false;
+    std::vector<std::uint32_t> order_;  // of the search: indexes into entries_
+    mutable ShortNameAssigner assigner_;
 };
 
 class ListingCache {
   public:
     explicit ListingCache(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
-    // The listing of a host directory; read again when the directory has changed since.
-    // Returns 0 or the errno of the failing call.
-    int Get(const std::string& path, std::shared_ptr<const DirectoryListing>& listing);
+    // The listing of a host directory; read again when the directory has changed since, or
+    // when it is another directory than the one read last. Entries whose kind the directory
+    // does not tell (links, unknown kinds) are examined. Returns 0 or the errno of the failing
+    // call.
+    int Get(const std::string& path, const GivenAliases* given,
+            std::shared_ptr<const DirectoryListing>& listing);
 
   private:
     struct Stamp {
@@ -59,16 +66,13 @@ class ListingCache {
         timespec modified;
         timespec changed;
     };
-    struct Slot {
-        std::string path;
-        Stamp stamp;
-        bool trusted;  // read long enough after its last change that a change shows in the stamp
-        std::shared_ptr<const DirectoryListing> listing;
-    };
-    static constexpr std::size_t kCapacity = 32;
 
     FileSystem& fileSystem_;
-    std::list<Slot> slots_;  // most recently used first
+    // Only the directory read last is kept: a listing ends when its directory is left.
+    std::string path_;
+    Stamp stamp_{};
+    bool trusted_ = false;  // read long enough after its last change that a change shows
+    std::shared_ptr<const DirectoryListing> listing_;
 };
 
 }  // namespace platform::host

@@ -9,8 +9,15 @@
 
 namespace platform::host {
 
-int PosixFileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
-    names.clear();
+void NameBlock::Add(std::string_view name, std::uint8_t kind) {
+    starts.push_back(static_cast<std::uint32_t>(text.size()));
+    kinds.push_back(kind);
+    text += name;
+    text += '\0';
+}
+
+int PosixFileSystem::ListDirectory(const std::string& path, NameBlock& names) {
+    names = NameBlock();
     // O_DIRECTORY: a FIFO or device given as a directory is refused without being opened.
     int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
@@ -30,7 +37,7 @@ int PosixFileSystem::ListDirectory(const std::string& path, std::vector<std::str
         }
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        names.emplace_back(name);
+        names.Add(name, entry->d_type);
     }
     closedir(dir);
     return error;

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::host {
@@ -18,12 +20,27 @@ struct Credentials {
     std::vector<gid_t> groups;  // supplementary groups
 };
 
+// The names of one directory in one block, each followed by a NUL, with the kind the directory
+// reports for each (a d_type: DT_DIR, DT_LNK, DT_UNKNOWN, ...).
+struct NameBlock {
+    std::string text;
+    std::vector<std::uint32_t> starts;
+    std::vector<std::uint8_t> kinds;
+
+    std::size_t Count() const { return starts.size(); }
+    std::string_view Name(std::size_t i) const {
+        std::size_t end = i + 1 < starts.size() ? starts[i + 1] - 1 : text.size() - 1;
+        return std::string_view(text).substr(starts[i], end - starts[i]);
+    }
+    void Add(std::string_view name, std::uint8_t kind);
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
     // The names of a directory except "." and "..", in the order the system gives them.
     // Returns 0 or an errno.
-    virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+    virtual int ListDirectory(const std::string& path, NameBlock& names) = 0;
     // The status of what path names, links followed. Returns 0 or an errno.
     virtual int Status(const std::string& path, struct stat& status) = 0;
     // Whether the file system holding path is mounted read-only.
@@ -34,7 +51,7 @@ class FileSystem {
 // The real calls. Nothing but directories is ever opened.
 class PosixFileSystem : public FileSystem {
   public:
-    int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+    int ListDirectory(const std::string& path, NameBlock& names) override;
     int Status(const std::string& path, struct stat& status) override;
     bool MountedReadOnly(const std::string& path) override;
     Credentials User() override;

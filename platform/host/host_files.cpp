@@ -1,5 +1,7 @@
 #include "platform/host/host_files.h"
 
+#include <dirent.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +120,33 @@ FileSystem& SystemFileSystem() {
     return fileSystem;
 }
 
+// The attributes of an entry by the kind its directory reports, for what cannot be examined:
+// the user's right to write is not known, so a file is not marked read-only.
+std::uint8_t KindAttributes(std::string_view hostName, std::uint8_t kind) {
+    std::uint8_t attributes = kind == DT_DIR ? attr::kDirectory
+                              : kind == DT_REG || kind == DT_LNK || kind == DT_UNKNOWN
+                                  ? attr::kArchive
+                                  : attr::kSystem;
+    if (!hostName.empty() && hostName[0] == '.') attributes |= attr::kHidden;
+    return attributes;
+}
+
+// $HOME, else the home directory of the user's entry.
+std::string HostHome() {
+    if (const char* home = std::getenv("HOME"); home && *home == '/') return home;
+    const passwd* entry = getpwuid(getuid());
+    return entry && entry->pw_dir ? std::string(entry->pw_dir) : std::string();
+}
+
+// The alias of a name from its own name alone, as in a directory that cannot be read: its
+// siblings are not known, only the aliases given there before.
+DosName AliasAlone(const GivenAliases& given, const std::string& hostName) {
+    if (const DosName* alias = given.AliasOf(hostName)) return *alias;
+    std::vector<NamedEntry> alone = {{hostName, DosName(), 0, MayBe83(hostName)}};
+    AssignShortNames(alone, &given);
+    return alone.front().alias;
+}
+
 std::string HostSearchList() {
     const char* path = std::getenv("PATH");
     return path ? std::string(path) : std::string(kDefaultSearchList);
@@ -127,14 +156,16 @@ std::string HostSearchList() {
 
 HostFiles::HostFiles()
     : HostFiles(SystemFileSystem(),
-                BuildDriveTable(ParseMountInfo(ReadMountInfo()), SystemMountProbes()), HostCwd()) {
+                BuildDriveTable(ParseMountInfo(ReadMountInfo()), SystemMountProbes()), HostCwd(),
+                HostHome()) {
     WatchMounts(SystemMountSource(), SystemMountProbes());
 }
 
 HostFiles::HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
-                     const std::string& startDirectory)
+                     const std::string& startDirectory, std::string homeDirectory)
     : fileSystem_(fileSystem),
       cache_(fileSystem),
+      homeDirectory_(std::move(homeDirectory)),
       user_(fileSystem.User()),
       driveTable_(std::move(drives)) {
     for (const HostDrive& d : driveTable_) {
@@ -196,7 +227,64 @@ HostFiles::Drive* HostFiles::DriveOf(char letter) {
 
 int HostFiles::Listing(const std::string& hostPath,
                        std::shared_ptr<const DirectoryListing>& listing) {
-    return cache_.Get(hostPath, listing);
+    auto it = given_.find(hostPath);
+    return cache_.Get(hostPath, it == given_.end() ? nullptr : &it->second, listing);
+}
+
+int HostFiles::LookUp(const std::string& hostDir, std::string_view component, std::string& hostName,
+                      DosName& alias) {
+    GivenAliases& given = given_[hostDir];
+    // A path the program holds names its entries by the aliases it was given.
+    if (const std::string* name = given.HostNameOf(component)) {
+        hostName = *name;
+        alias = DosName(component);
+        return 0;
+    }
+    std::shared_ptr<const DirectoryListing> listing;
+    int error = Listing(hostDir, listing);
+    if (error == EACCES) {
+        // Passed through but not read: the component can only be a host name.
+        hostName = Cp437ToLocale(component);
+        struct stat status {};
+        if (int missing = fileSystem_.Status(Joined(hostDir, hostName), status); missing != 0)
+            return missing;
+        alias = AliasAlone(given, hostName);
+    } else if (error != 0) {
+        return error;
+    } else {
+        const ListedEntry* entry = listing->Find(component);
+        if (entry == nullptr) return ENOENT;
+        hostName = entry->hostName;
+        alias = entry->alias;
+    }
+    if (alias.Empty()) return ENOENT;
+    given.Give(hostName, alias);
+    return 0;
+}
+
+int HostFiles::AliasOf(const std::string& hostDir, const std::string& hostName, DosName& alias) {
+    GivenAliases& given = given_[hostDir];
+    if (const DosName* known = given.AliasOf(hostName)) {
+        alias = *known;
+        return 0;
+    }
+    std::shared_ptr<const DirectoryListing> listing;
+    int error = Listing(hostDir, listing);
+    if (error == EACCES) {
+        struct stat status {};
+        if (int missing = fileSystem_.Status(Joined(hostDir, hostName), status); missing != 0)
+            return missing;
+        alias = AliasAlone(given, hostName);
+    } else if (error != 0) {
+        return error;
+    } else {
+        const ListedEntry* entry = listing->FindHostName(hostName);
+        if (entry == nullptr) return ENOENT;
+        alias = entry->alias;
+    }
+    if (alias.Empty()) return ENOENT;
+    given.Give(hostName, alias);
+    return 0;
 }
 
 HostFiles::Walk HostFiles::Resolve(std::string_view dosPath) {
@@ -206,28 +294,35 @@ HostFiles::Walk HostFiles::Resolve(std::string_view dosPath) {
     if (walk.drive == nullptr) return walk;
     walk.host = walk.drive->host.mountPoint;
     walk.dos = std::string(1, letter) + ":";
+    // The typed letter case is kept: an exact host name goes before its case twins.
     CountedText<255> text;
-    if (!ResolvePathText(walk.drive->currentDir.View(), dosPath, text)) {
+    if (!ResolvePathText(walk.drive->currentDir.View(), dosPath, text, true)) {
         walk.error = ENAMETOOLONG;
         return walk;
     }
     std::vector<std::string> parts = Components(text.View().substr(2), true);
+    std::string hostName;
+    DosName alias;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        std::shared_ptr<const DirectoryListing> listing;
-        int error = Listing(walk.host, listing);
-        const ListedEntry* entry = error == 0 ? listing->Find(parts[i]) : nullptr;
-        if (entry == nullptr) {
-            walk.error = error != 0 ? error : ENOENT;
-            walk.rest.assign(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
+        if (int error = LookUp(walk.host, parts[i], hostName, alias); error != 0) {
+            walk.error = error;
+            for (std::size_t k = i; k < parts.size(); ++k) {
+                for (char& c : parts[k]) c = UpperNameChar(c);
+                walk.rest.push_back(std::move(parts[k]));
+            }
             break;
         }
-        walk.host = Joined(walk.host, entry->hostName);
+        walk.host = Joined(walk.host, hostName);
         walk.dos += '\\';
-        walk.dos += entry->alias.View();
+        walk.dos += alias.View();
         ++walk.depth;
     }
     if (walk.depth == 0) walk.dos += '\\';
     return walk;
+}
+
+void HostFiles::ReleaseListings() {
+    for (Search& search : searches_) search.listing.reset();
 }
 
 bool HostFiles::SameDirectory(const std::string& a, const std::string& b) {
@@ -257,7 +352,8 @@ std::uint16_t HostFiles::ChangeDir(std::string_view path) {
     if (walk.drive == nullptr) return dos_error::kInvalidDrive;
     if (walk.error != 0) return DosErrorOf(walk.error, true);
     // The directory must be one that can be listed; reading it now also serves the search that
-    // follows.
+    // follows. The searches before let their listings go first.
+    ReleaseListings();
     std::shared_ptr<const DirectoryListing> listing;
     if (int error = Listing(walk.host, listing); error != 0) return DosErrorOf(error, true);
     if (walk.dos.size() > DosPath::Capacity()) return dos_error::kPathNotFound;
@@ -273,10 +369,13 @@ std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attribute
     if (walk.drive == nullptr) return dos_error::kPathNotFound;
     if (walk.error != 0) return DosErrorOf(walk.error, false);
     if (walk.dos.size() > DosPath::Capacity()) return dos_error::kPathNotFound;
+    // A listing lives while its directory is searched: the older searches let theirs go.
+    ReleaseListings();
     Search search;
     if (int error = Listing(walk.host, search.listing); error != 0) return DosErrorOf(error, false);
     search.handle = nextHandle_++;
     search.hostDir = walk.host;
+    search.given = &given_[walk.host];
     search.pattern = std::string(mask.substr(dirEnd));
     search.attributes = attributes;
     search.root = walk.depth == 0;
@@ -288,13 +387,15 @@ std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attribute
 }
 
 std::uint16_t HostFiles::FindNext(SearchRec& rec) {
-    const Search& search = searches_[rec.handle % kSearchSlots];
-    if (search.handle != rec.handle || !search.listing) return dos_error::kNoMoreFiles;
-    const std::vector<ListedEntry>& entries = search.listing->Entries();
+    Search& search = searches_[rec.handle % kSearchSlots];
+    if (search.handle != rec.handle) return dos_error::kNoMoreFiles;
+    if (!search.listing && Listing(search.hostDir, search.listing) != 0)
+        return dos_error::kNoMoreFiles;
+    const DirectoryListing& listing = *search.listing;
     const std::uint32_t dotEntries = search.root ? 0 : 2;
     for (;;) {
         std::uint32_t position = rec.position;
-        if (position >= entries.size() + dotEntries) return dos_error::kNoMoreFiles;
+        if (position >= listing.Count() + dotEntries) return dos_error::kNoMoreFiles;
         ++rec.position;
         if (position < dotEntries) {
             std::string_view name = position == 0 ? "." : "..";
@@ -306,22 +407,37 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
             }
             continue;
         }
-        const ListedEntry& entry = entries[position - dotEntries];
+        const ListedEntry& entry = listing.Reported(position - dotEntries);
         if (entry.alias.Empty() || !MatchesMask(entry.alias.View(), search.pattern)) continue;
         bool hidden = entry.hostName[0] == '.';
         if (hidden && !(search.attributes & attr::kHidden)) continue;
-        struct stat status {};
-        int error = fileSystem_.Status(Joined(search.hostDir, entry.hostName), status);
-        // Dangling and looping links, and entries gone since the listing, are not shown.
-        if (error != 0) {
-            if (Contains(kNotReadyErrors, error)) return dos_error::kDriveNotReady;
-            continue;
+        std::uint8_t attributes = 0;
+        // A directory is all its attributes say; a file is examined for whether it can be
+        // written and for what it is.
+        if (entry.kind == DT_DIR) {
+            attributes = KindAttributes(entry.hostName, entry.kind);
+        } else {
+            struct stat status {};
+            int error = fileSystem_.Status(Joined(search.hostDir, entry.hostName), status);
+            if (error == EACCES) {
+                // Listed but not searchable: what the directory tells.
+                attributes = KindAttributes(entry.hostName, entry.kind);
+            } else if (error != 0) {
+                // Dangling and looping links, and entries gone since the listing, are not
+                // shown.
+                if (Contains(kNotReadyErrors, error)) return dos_error::kDriveNotReady;
+                continue;
+            } else {
+                attributes = DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
+            }
         }
-        std::uint8_t attributes =
-            DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
         if (!MatchesAttributes(attributes, search.attributes)) continue;
         rec.attr = attributes;
-        rec.name = entry.alias;
+        // A listing read before the directory changed may have worked out another alias for
+        // a name that has since been given one: the one given counts.
+        const DosName* given = search.given->AliasOf(entry.hostName);
+        rec.name = given ? *given : entry.alias;
+        if (!given) search.given->Give(entry.hostName, entry.alias);
         return 0;
     }
 }
@@ -341,6 +457,40 @@ DosPath HostFiles::ExpandPath(std::string_view name) {
         full += part;
     }
     return full.size() <= DosPath::Capacity() ? DosPath(full) : DosPath();
+}
+
+DosPathList HostFiles::TypedPath(std::string_view typed) {
+    std::string text(typed);
+    bool home = !text.empty() && text[0] == '~' && (text.size() == 1 || IsPathSeparator(text[1]));
+    if (home) {
+        DosPath homeDir = homeDirectory_.empty() ? DosPath() : DosPathOf(homeDirectory_);
+        if (homeDir.Empty()) return DosPathList(typed);
+        text.replace(0, 1, homeDir.View());
+    }
+    std::size_t dirEnd = text.find_last_of("\\/:");
+    dirEnd = dirEnd == std::string::npos ? 0 : dirEnd + 1;
+    std::string_view leaf = std::string_view(text).substr(dirEnd);
+    bool named = !leaf.empty() && leaf != "." && leaf != ".." &&
+                 leaf.find_first_of("*?") == std::string_view::npos;
+    // The split holds a directory of a DOS path's length: a longer one, given by host names,
+    // goes in its DOS form rather than cut.
+    bool tooLong = dirEnd > DosPath::Capacity();
+    if (named || tooLong) {
+        Walk walk = Resolve(std::string_view(text).substr(0, dirEnd));
+        if (walk.drive && walk.error == 0) {
+            // A last component given by its host name stands for its short name; a mask stays.
+            std::string hostName;
+            DosName alias;
+            if (named && LookUp(walk.host, leaf, hostName, alias) == 0)
+                text.replace(dirEnd, std::string::npos, alias.View());
+            if (tooLong && walk.dos.size() <= DosPath::Capacity()) {
+                std::string dir = walk.dos;
+                if (dir.back() != '\\') dir += '\\';
+                text.replace(0, dirEnd, dir);
+            }
+        }
+    }
+    return text.size() <= DosPathList::Capacity() ? DosPathList(text) : DosPathList(typed);
 }
 
 bool HostFiles::FileExists(std::string_view path) {
@@ -393,10 +543,10 @@ std::string HostFiles::HostNameOf(std::string_view dosName) {
     }
     if (dosName == "." || dosName == "..") return std::string(dosName);
     Walk walk = Resolve(DriveOf(currentDrive_)->currentDir.View());
-    std::shared_ptr<const DirectoryListing> listing;
-    if (walk.error != 0 || Listing(walk.host, listing) != 0) return {};
-    const ListedEntry* entry = listing->Find(dosName);
-    return entry ? entry->hostName : std::string();
+    std::string hostName;
+    DosName alias;
+    if (walk.error != 0 || LookUp(walk.host, dosName, hostName, alias) != 0) return {};
+    return hostName;
 }
 
 std::uint16_t HostFiles::HostPathOf(std::string_view dosPath, std::string& hostPath) {
@@ -428,16 +578,17 @@ DosPath HostFiles::DosPathOf(const std::string& hostPath) {
     if (best == nullptr) return {};
     std::string host = best->host.mountPoint;
     std::string dos = std::string(1, best->host.letter) + ":";
+    DosName alias;
     for (std::size_t i = bestDepth; i < parts.size(); ++i) {
-        std::shared_ptr<const DirectoryListing> listing;
-        if (Listing(host, listing) != 0) return {};
-        const ListedEntry* entry = listing->FindHostName(parts[i]);
-        if (entry == nullptr) return {};
+        if (AliasOf(host, parts[i], alias) != 0) return {};
         dos += '\\';
-        dos += entry->alias.View();
+        dos += alias.View();
         if (dos.size() > DosPath::Capacity()) return {};
         host = Joined(host, parts[i]);
     }
+    // A name known from before may have gone since.
+    struct stat status {};
+    if (fileSystem_.Status(host, status) != 0) return {};
     if (bestDepth == parts.size()) dos += '\\';
     return DosPath(dos);
 }

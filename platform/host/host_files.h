@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend.h"
@@ -24,9 +25,9 @@ class HostFiles : public DosFiles {
     // current directory.
     HostFiles();
     // Over the caller's file system calls and drives (in letter order, each with a mount
-    // point); the start directory is a host path.
+    // point); the start directory and the user's home ("" for none) are host paths.
     HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
-              const std::string& startDirectory);
+              const std::string& startDirectory, std::string homeDirectory = "");
     ~HostFiles() override;
 
     // Drives follow the mount table: when the source reports a change, the next search reads it
@@ -39,6 +40,7 @@ class HostFiles : public DosFiles {
                             SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosPath ExpandPath(std::string_view name) override;
+    DosPathList TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
     // A regular file the user may execute; its name does not matter.
     bool IsProgram(std::string_view path) override;
@@ -87,8 +89,11 @@ class HostFiles : public DosFiles {
     };
     struct Search {
         std::uint32_t handle = 0;
+        // Held until the next change of directory or search; a search that goes on after
+        // that reads its directory again.
         std::shared_ptr<const DirectoryListing> listing;
         std::string hostDir;
+        GivenAliases* given = nullptr;
         std::string pattern;
         std::uint8_t attributes = 0;
         bool root = false;
@@ -100,10 +105,22 @@ class HostFiles : public DosFiles {
     void RefreshDrives();
     Walk Resolve(std::string_view dosPath);
     int Listing(const std::string& hostPath, std::shared_ptr<const DirectoryListing>& listing);
+    // The entry a DOS path component names in a host directory, and its alias, which is given
+    // now. Returns 0 or an errno (ENOENT when no entry has that name).
+    int LookUp(const std::string& hostDir, std::string_view component, std::string& hostName,
+               DosName& alias);
+    // The alias of a host entry; 0 or an errno. An alias once given is known without reading
+    // the directory again.
+    int AliasOf(const std::string& hostDir, const std::string& hostName, DosName& alias);
     bool SameDirectory(const std::string& a, const std::string& b);
+    // Searches hold no listing any more; one that goes on reads its directory again.
+    void ReleaseListings();
 
     FileSystem& fileSystem_;
     ListingCache cache_;
+    // The aliases given so far, by host directory; kept for the whole run.
+    std::unordered_map<std::string, GivenAliases> given_;
+    std::string homeDirectory_;
     Credentials user_;
     std::vector<HostDrive> driveTable_;
     std::vector<Drive> drives_;

@@ -23,6 +23,8 @@ constexpr std::array<std::string_view, 23> kDeviceNames = {
 constexpr std::string_view kShortNamePunctuation = "!#$%&'()-@^_`{}~";
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
+// "~999999" is the longest tail.
+constexpr std::size_t kMaxTailDigits = 6;
 
 bool IsDeviceName(std::string_view base) {
     return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
@@ -84,15 +86,6 @@ Basis BasisOf(const std::string& cp437) {
     return basis;
 }
 
-std::string Joined(std::string_view base, std::string_view ext) {
-    std::string out(base);
-    if (!ext.empty()) {
-        out += '.';
-        out += ext;
-    }
-    return out;
-}
-
 void MarkUnshown(std::string& out, bool& exact) {
     out += '_';
     exact = false;
@@ -100,17 +93,17 @@ void MarkUnshown(std::string& out, bool& exact) {
 
 }  // namespace
 
-Cp437Name NameToCp437(std::string_view hostName) {
-    Cp437Name name;
-    name.text.reserve(hostName.size());
+bool NameToCp437(std::string_view hostName, std::string& out) {
+    out.clear();
+    bool exact = true;
     for (std::size_t i = 0; i < hostName.size();) {
         auto lead = static_cast<unsigned char>(hostName[i]);
         if (lead < 0x80) {
             bool control = lead < 0x20 || lead == 0x7F;
             if (control)
-                MarkUnshown(name.text, name.exact);
+                MarkUnshown(out, exact);
             else
-                name.text += static_cast<char>(lead);
+                out += static_cast<char>(lead);
             ++i;
             continue;
         }
@@ -128,73 +121,147 @@ Cp437Name NameToCp437(std::string_view hostName) {
              (cp >= 0xD800 && cp <= 0xDFFF)))
             valid = false;
         if (!valid) {
-            MarkUnshown(name.text, name.exact);
+            MarkUnshown(out, exact);
             ++i;
             continue;
         }
         i += extra + 1;
         std::optional<std::uint8_t> byte = cp >= 0x80 ? Cp437FromUnicode(cp) : std::nullopt;
         if (byte && *byte >= 0x80)
-            name.text += static_cast<char>(*byte);
+            out += static_cast<char>(*byte);
         else
-            MarkUnshown(name.text, name.exact);
+            MarkUnshown(out, exact);
     }
+    return exact;
+}
+
+Cp437Name NameToCp437(std::string_view hostName) {
+    Cp437Name name;
+    name.exact = NameToCp437(hostName, name.text);
     return name;
+}
+
+const DosName* GivenAliases::AliasOf(std::string_view hostName) const {
+    auto it = byHost_.find(hostName);
+    return it == byHost_.end() ? nullptr : &it->second;
+}
+
+const std::string* GivenAliases::HostNameOf(std::string_view alias) const {
+    auto it = byAlias_.find(alias);
+    return it == byAlias_.end() ? nullptr : &it->second;
+}
+
+void GivenAliases::Give(std::string_view hostName, const DosName& alias) {
+    if (alias.Empty()) return;
+    auto [it, added] = byHost_.try_emplace(std::string(hostName), alias);
+    if (added) byAlias_.try_emplace(std::string(alias.View()), it->first);
+}
+
+bool MayBe83(std::string_view hostName) {
+    // A stray continuation byte, which this count leaves out, makes a name inexact anyway.
+    constexpr std::size_t kLongest83 = kBaseLength + 1 + kExtensionLength;
+    if (hostName.size() <= kLongest83) return true;
+    if (hostName.size() > 4 * kLongest83) return false;
+    return static_cast<std::size_t>(std::count_if(hostName.begin(), hostName.end(), [](char c) {
+               return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+           })) <= kLongest83;
+}
+
+ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given)
+    : sorted_(sorted), given_(given), done_(sorted.size(), false) {
+    if (given_ && !given_->Empty()) {
+        for (std::size_t i = 0; i < sorted_.size(); ++i) {
+            if (const DosName* alias = given_->AliasOf(sorted_[i].hostName)) {
+                sorted_[i].alias = *alias;
+                done_[i] = true;
+            }
+        }
+    }
+    std::vector<std::uint32_t> candidates;
+    for (std::size_t i = 0; i < sorted_.size(); ++i) {
+        if (done_[i] || !sorted_[i].mayBe83) continue;
+        if (NameToCp437(sorted_[i].hostName, cp437_) && Is83(cp437_))
+            candidates.push_back(static_cast<std::uint32_t>(i));
+    }
+    // Upper-case 8.3 names are their own short names; no two host names share one.
+    for (std::uint32_t i : candidates) {
+        NameToCp437(sorted_[i].hostName, cp437_);
+        if (Upper(cp437_) == cp437_) Take(i, cp437_);
+    }
+    // 8.3 names in other case take their upper-case form while it is free.
+    for (std::uint32_t i : candidates) {
+        if (done_[i]) continue;
+        NameToCp437(sorted_[i].hostName, cp437_);
+        Take(i, Upper(cp437_));
+    }
+}
+
+bool ShortNameAssigner::Free(std::string_view alias) const {
+    return !taken_.count(alias) && !(given_ && given_->HostNameOf(alias));
+}
+
+bool ShortNameAssigner::Take(std::size_t i, std::string_view alias) {
+    if (!Free(alias)) return false;
+    sorted_[i].alias = DosName(alias);
+    taken_.insert(sorted_[i].alias.View());
+    done_[i] = true;
+    return true;
+}
+
+// Everything else: the basis with the smallest free "~N". The tail of N's digits cuts the
+// basis, so one alias form is a (cut basis, extension, digit count); each form remembers the
+// smallest number not yet seen taken. Taken names never come free, so a form's count only goes
+// up, and two forms never make the same alias: the work is linear.
+void ShortNameAssigner::AssignFirst(std::size_t count) {
+    for (; next_ < std::min(count, sorted_.size()); ++next_) {
+        std::size_t i = next_;
+        if (done_[i]) continue;
+        NameToCp437(sorted_[i].hostName, cp437_);
+        Basis basis = BasisOf(cp437_);
+        std::uint32_t first = 1;
+        for (std::size_t digits = 1; digits <= kMaxTailDigits && !done_[i]; ++digits) {
+            std::uint32_t last = first * 10 - 1;
+            std::size_t cut = std::min(basis.base.size(), kBaseLength - 1 - digits);
+            form_.assign(basis.base, 0, cut);
+            form_ += '\0';
+            form_ += basis.ext;
+            form_ += static_cast<char>('0' + digits);
+            std::uint32_t& n = nextOfForm_.try_emplace(form_, first).first->second;
+            for (; n <= last; ++n) {
+                alias_.assign(basis.base, 0, cut);
+                alias_ += '~';
+                alias_ += std::to_string(n);
+                if (!basis.ext.empty()) {
+                    alias_ += '.';
+                    alias_ += basis.ext;
+                }
+                if (Free(alias_)) {
+                    sorted_[i].alias = DosName(alias_);
+                    done_[i] = true;
+                    ++n;
+                    break;
+                }
+            }
+            first *= 10;
+        }
+    }
+}
+
+void AssignShortNames(std::vector<NamedEntry>& sorted, const GivenAliases* given) {
+    ShortNameAssigner(sorted, given).AssignFirst(sorted.size());
 }
 
 std::vector<DosName> ShortNames(const std::vector<std::string>& names) {
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (!std::is_sorted(names.begin(), names.end()))
-        std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-
-    std::vector<Cp437Name> converted;
-    converted.reserve(names.size());
-    for (const std::string& n : names) converted.push_back(NameToCp437(n));
-
-    // The set of names taken looks into `aliases`, which never moves.
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+    std::vector<NamedEntry> sorted;
+    sorted.reserve(names.size());
+    for (std::size_t i : order) sorted.push_back({names[i], DosName(), 0, MayBe83(names[i])});
+    AssignShortNames(sorted, nullptr);
     std::vector<DosName> aliases(names.size());
-    std::vector<bool> done(names.size(), false);
-    std::unordered_set<std::string_view> taken;
-    taken.reserve(names.size() * 2);
-    auto take = [&](std::size_t i, std::string_view alias) {
-        if (taken.count(alias)) return false;
-        aliases[i] = DosName(alias);
-        taken.insert(aliases[i].View());
-        done[i] = true;
-        return true;
-    };
-
-    // Upper-case 8.3 names are their own short names; no two host names share one.
-    for (std::size_t i : order) {
-        const Cp437Name& c = converted[i];
-        if (c.exact && Is83(c.text) && Upper(c.text) == c.text) take(i, c.text);
-    }
-    // 8.3 names in other case take their upper-case form while it is free.
-    for (std::size_t i : order) {
-        const Cp437Name& c = converted[i];
-        if (!done[i] && c.exact && Is83(c.text)) take(i, Upper(c.text));
-    }
-    // Everything else: the basis with the smallest free "~N". Names only get taken, so the
-    // smallest free number of a basis never goes down; each basis remembers where to go on.
-    std::unordered_map<std::string, std::uint32_t> nextNumber;
-    std::string alias;
-    for (std::size_t i : order) {
-        if (done[i]) continue;
-        Basis basis = BasisOf(converted[i].text);
-        std::uint32_t& n = nextNumber[Joined(basis.base, basis.ext)];
-        for (++n; n <= 999'999; ++n) {
-            std::string tail = "~" + std::to_string(n);
-            alias.assign(basis.base, 0, std::min(basis.base.size(), kBaseLength - tail.size()));
-            alias += tail;
-            if (!basis.ext.empty()) {
-                alias += '.';
-                alias += basis.ext;
-            }
-            if (take(i, alias)) break;
-        }
-    }
+    for (std::size_t k = 0; k < order.size(); ++k) aliases[order[k]] = sorted[k].alias;
     return aliases;
 }
 

@@ -217,6 +217,11 @@ std::uint16_t VirtualMachine::FindNext(SearchRec& rec) {
     return 0;
 }
 
+// The drives in memory hold DOS names only: a typed path is already in DOS form.
+DosPathList VirtualMachine::TypedPath(std::string_view typed) {
+    return DosPathList(typed);
+}
+
 DosPath VirtualMachine::ExpandPath(std::string_view name) {
     char letter = name.size() >= 2 && name[1] == ':' ? UpperAscii(name[0]) : currentDrive_;
     auto it = drives_.find(letter);

@@ -140,6 +140,7 @@ class VirtualMachine : public Display,
                             SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosPath ExpandPath(std::string_view name) override;
+    DosPathList TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
     bool IsProgram(std::string_view path) override;
     bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <map>
 
 #include "host/temp_tree.h"
@@ -19,6 +20,7 @@ using platform::host::Credentials;
 using platform::host::DriveKind;
 using platform::host::HostDrive;
 using platform::host::HostFiles;
+using platform::host::NameBlock;
 using platform::host::PosixFileSystem;
 namespace attr = platform::attr;
 namespace dos_error = platform::dos_error;
@@ -31,10 +33,15 @@ class SeamFileSystem : public PosixFileSystem {
     bool reverseListings = false;
     Credentials user{54321, 54321, {}};
 
-    int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
+    int ListDirectory(const std::string& path, NameBlock& names) override {
         if (auto it = failures.find(path); it != failures.end()) return it->second;
         int error = PosixFileSystem::ListDirectory(path, names);
-        if (reverseListings) std::reverse(names.begin(), names.end());
+        if (reverseListings) {
+            NameBlock reversed;
+            for (std::size_t i = names.Count(); i-- > 0;)
+                reversed.Add(names.Name(i), names.kinds[i]);
+            names = std::move(reversed);
+        }
         return error;
     }
     int Status(const std::string& path, struct stat& status) override {
@@ -240,15 +247,64 @@ TEST_F(HostFilesTest, EveryErrnoOfTheHostHasItsDosCode) {
     }
 }
 
-TEST_F(HostFilesTest, AnEntryThatCannotBeReadEndsTheSearchOnlyWhenTheDriveIsGone) {
-    fs.failures = {{tree.Path("notes.txt"), EACCES}};
+TEST_F(HostFilesTest, AnEntryThatCannotBeExaminedKeepsItsKindAndAGoneDriveEndsTheSearch) {
+    fs.failures = {{tree.Path("notes.txt"), EACCES}, {tree.Path("sub"), EACCES}};
     auto files = Open();
-    EXPECT_EQ(List(*files, "*.TXT", 0x31).count("NOTES.TXT"), 0u);
-    EXPECT_EQ(List(*files, "*.TXT", 0x31).count("README.TXT"), 1u);
+    std::map<std::string, int> found = List(*files, "*.*", 0x31);
+    EXPECT_EQ(found.at("NOTES.TXT"), attr::kArchive);
+    EXPECT_EQ(found.at("SUB"), attr::kDirectory);  // the directory says what it is
     fs.failures = {{tree.Path("locked.txt"), EIO}};
     files = Open();
     SearchRec rec;
     EXPECT_EQ(files->FindFirst("LOCKED.TXT", 0x31, rec), dos_error::kDriveNotReady);
+}
+
+// Names seen by the program keep their aliases while siblings come and go; a new name takes
+// the smallest alias never given in its directory.
+TEST_F(HostFilesTest, AliasesStayForTheWholeRun) {
+    tree.Dir("project-a");
+    tree.Dir("project-b");
+    tree.File("project-b/only-in-b.txt");
+    auto files = Open();
+    EXPECT_EQ(List(*files, "PROJEC*.*", 0x31),
+              (std::map<std::string, int>{{"PROJEC~1", attr::kDirectory},
+                                          {"PROJEC~2", attr::kDirectory}}));
+    tree.Dir("project-0");  // sorts before both
+    EXPECT_EQ(files->ChangeDir("PROJEC~2"), 0);
+    EXPECT_EQ(files->HostCurrentDirectory(), tree.Path("project-b"));
+    EXPECT_EQ(files->ChangeDir("\\"), 0);
+    EXPECT_EQ(List(*files, "PROJEC*.*", 0x31).size(), 3u);
+    EXPECT_EQ(files->HostNameOf("PROJEC~3"), "project-0");
+    // project-b goes: its alias is not given again while the program may hold it.
+    std::filesystem::remove_all(tree.Path("project-b"));
+    tree.Dir("project-c");
+    List(*files, "PROJEC*.*", 0x31);
+    EXPECT_EQ(files->HostNameOf("PROJEC~4"), "project-c");
+    EXPECT_EQ(files->ExpandPath("PROJEC~2\\X.TXT").View(), "C:\\PROJEC~2\\X.TXT");
+    EXPECT_EQ(files->ChangeDir("PROJEC~2"), dos_error::kPathNotFound);
+    // A fresh run computes them from the names alone, as always.
+    auto fresh = Open();
+    EXPECT_EQ(fresh->HostNameOf("PROJEC~1"), "project-0");
+}
+
+// The exact name, case included, wins over its case twins; then the short name.
+TEST_F(HostFilesTest, TheExactNameWinsOverItsCaseTwins) {
+    tree.Dir("Foo Bar");
+    tree.Dir("foo bar");
+    tree.File("README.txt", "upper");
+    tree.File("readme.txt", "lower");
+    auto files = Open();
+    EXPECT_EQ(files->ChangeDir("foo bar"), 0);
+    EXPECT_EQ(files->HostCurrentDirectory(), tree.Path("foo bar"));
+    EXPECT_EQ(files->ChangeDir("../Foo Bar"), 0);
+    EXPECT_EQ(files->HostCurrentDirectory(), tree.Path("Foo Bar"));
+    std::string host;
+    EXPECT_EQ(files->HostPathOf("\\readme.txt", host), 0);
+    EXPECT_EQ(host, tree.Path("readme.txt"));
+    EXPECT_EQ(files->HostPathOf("\\README.txt", host), 0);
+    EXPECT_EQ(host, tree.Path("README.txt"));
+    // README.TXT of the tree keeps itself.
+    EXPECT_EQ(files->ExpandPath("\\readme.txt").View(), "C:\\README~2.TXT");
 }
 
 // Directories of a name long enough that each adds "\DIRECT~1" (9 characters) to the DOS path.
@@ -257,6 +313,118 @@ std::string DeepTree(const TempTree& tree, int levels) {
     for (int i = 0; i < levels; ++i) relative += (i ? "/" : "") + std::string("directory level");
     tree.Dir(relative);
     return relative;
+}
+
+// A typed path reaches the path split in DOS form: "~" as the home directory, a last component
+// of any length by its host name.
+TEST_F(HostFilesTest, TypedPathsInTheFormThePathSplitTakes) {
+    tree.Dir("home/user");
+    tree.File("home/user/Holiday Photos.jpeg");
+    tree.File("long file name.text");
+    tree.File("readme.txt");
+    tree.File("README.txt");
+    std::vector<HostDrive> drives = {{'C', DriveKind::LocalDisk, tree.Root()}};
+    HostFiles files(fs, drives, tree.Root(), tree.Path("home/user"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"long file name.text", "LONGFI~1.TEX"},
+        {"/long file name.text", "/LONGFI~1.TEX"},
+        {"C:\\my documents\\Brief an M\x81ller.txt", "C:\\my documents\\BRIEFA~1.TXT"},
+        {"readme.txt", "README~2.TXT"},
+        {"README.txt", "README~1.TXT"},
+        {"~", "C:\\HOME\\USER"},
+        {"~/", "C:\\HOME\\USER/"},
+        {"~/holiday photos.jpeg", "C:\\HOME\\USER/HOLIDA~1.JPE"},
+        {"~\\*.jpeg", "C:\\HOME\\USER\\*.jpeg"},
+        // Masks, names that are not there and other uses of "~" stay as typed.
+        {"*.text", "*.text"},
+        {"long*", "long*"},
+        {"no such name.text", "no such name.text"},
+        {"~user", "~user"},
+        {"sub/..", "sub/.."},
+        {"", ""},
+    };
+    for (auto [typed, form] : cases) EXPECT_EQ(files.TypedPath(typed).View(), form) << typed;
+    // A directory too long for the split goes in its DOS form.
+    std::string deep = "/" + DeepTree(tree, 6) + "/*.txt";
+    ASSERT_GT(deep.size(), 67u);
+    EXPECT_EQ(files.TypedPath(deep).View(),
+              "C:\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\*.txt");
+    // Without a home directory "~" is a name like any other.
+    HostFiles homeless(fs, drives, tree.Root());
+    EXPECT_EQ(homeless.TypedPath("~/x").View(), "~/x");
+}
+
+// In a directory of more than 512 names, the directories come first, so the list that stops at
+// 512 entries still shows every subdirectory.
+TEST_F(HostFilesTest, TheSearchReportsTheDirectoriesFirst) {
+    tree.Dir("big");
+    for (int i = 0; i < 600; ++i) tree.File("big/file" + std::to_string(1000 + i) + ".txt");
+    tree.Dir("big/zz last");
+    tree.Dir("big/aa first");
+    tree.Link("big/zz link", "zz last");
+    tree.Link("big/a file link", "file1000.txt");
+    auto files = Open();
+    ASSERT_EQ(files->ChangeDir("BIG"), 0);
+    SearchRec rec;
+    std::vector<std::string> names;
+    for (std::uint16_t e = files->FindFirst("*.*", 0x31, rec); e == 0 && names.size() < 512;
+         e = files->FindNext(rec))
+        names.push_back(std::string(rec.name.View()));
+    ASSERT_GE(names.size(), 6u);
+    EXPECT_EQ(
+        std::vector<std::string>(names.begin(), names.begin() + 6),
+        (std::vector<std::string>{".", "..", "AAFIRS~1", "ZZLAST~1", "ZZLINK~1", "AFILEL~1"}));
+}
+
+std::string Names(const std::map<std::string, int>& found) {
+    std::string text;
+    for (const auto& [name, attributes] : found)
+        text += name + "=" + std::to_string(attributes) + " ";
+    return text;
+}
+
+// Started below a directory that can be passed through but not read (mode 711), the program
+// still knows where it is and can list and return to it.
+TEST_F(HostFilesTest, ATraverseOnlyParentStillLeadsToTheStartDirectory) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    tree.Dir("trav/inner");
+    tree.Dir("trav/Other Dir");
+    tree.File("trav/inner/data.txt", "", 0666);
+    chmod(tree.Root().c_str(), 0755);
+    chmod(tree.Path("trav").c_str(), 0711);
+    std::string seen = AsNobody([&] {
+        PosixFileSystem real;
+        HostFiles files(real, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Path("trav/inner"));
+        std::string home = CurrentDir(files);
+        std::string text = home + " | " + Names(List(files, "*.*", 0x31)) + "| ";
+        text += std::to_string(files.ChangeDir(home)) + " ";
+        // A sibling by its host name, its alias from that name alone.
+        text += std::to_string(files.ChangeDir("..\\Other Dir")) + " ";
+        text += CurrentDir(files) + " ";
+        text += files.HostCurrentDirectory() + " ";
+        // The unreadable directory itself cannot be listed, so it cannot be entered.
+        text += std::to_string(files.ChangeDir("\\TRAV"));
+        return text;
+    });
+    EXPECT_EQ(seen, "C:\\TRAV\\INNER | .=16 ..=16 DATA.TXT=32 | 0 0 C:\\TRAV\\OTHERD~1 " +
+                        tree.Path("trav/Other Dir") + " 3");
+}
+
+// Another user's directory that may be read but not searched (mode 744): its entries cannot be
+// examined, so they are listed by the kind the directory reports.
+TEST_F(HostFilesTest, AReadableButUnsearchableDirectoryListsItsEntriesByKind) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+    tree.Dir("shown/sub dir");
+    tree.File("shown/a.txt");
+    tree.Link("shown/link", "a.txt");
+    chmod(tree.Root().c_str(), 0755);
+    chmod(tree.Path("shown").c_str(), 0744);
+    std::string seen = AsNobody([&] {
+        PosixFileSystem real;
+        HostFiles files(real, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Root());
+        return Names(List(files, "SHOWN\\*.*", 0x31));
+    });
+    EXPECT_EQ(seen, ".=16 ..=16 A.TXT=32 LINK=32 SUBDIR~1=16 ");
 }
 
 TEST_F(HostFilesTest, ADosPathHoldsAtMost67Characters) {

@@ -1,8 +1,6 @@
 // What runs as a program on the host: a regular file the user may execute, whatever its name or
 // the names of the directories above it; asked of a real tree by a user who is not root.
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -16,8 +14,6 @@ namespace {
 using platform::host::DriveKind;
 using platform::host::HostFiles;
 using platform::host::PosixFileSystem;
-
-constexpr uid_t kNobody = 65534;
 
 TEST(HostPrograms, ARegularFileTheUserMayExecute) {
     if (getuid() != 0) GTEST_SKIP() << "needs root to ask as another user";
@@ -51,26 +47,12 @@ TEST(HostPrograms, ARegularFileTheUserMayExecute) {
     // The names a DOS rule would take for programs are there.
     ASSERT_TRUE(files.FileExists("C:\\README~1.COM"));
     ASSERT_TRUE(files.FileExists("C:\\EXAMPLE.COM\\NOTES.TXT"));
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(channel[0]);
-        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
-        std::string answers;
-        for (const Case& c : cases) answers += files.IsProgram(c.dosPath) ? '1' : '0';
-        ssize_t written = write(channel[1], answers.data(), answers.size());
-        _exit(written == static_cast<ssize_t>(answers.size()) ? 0 : 3);
-    }
-    close(channel[1]);
-    char answers[16] = {};
-    ssize_t got = read(channel[0], answers, sizeof answers);
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    ASSERT_EQ(got, static_cast<ssize_t>(cases.size()));
+    std::string answers = AsNobody([&] {
+        std::string text;
+        for (const Case& c : cases) text += files.IsProgram(c.dosPath) ? '1' : '0';
+        return text;
+    });
+    ASSERT_EQ(answers.size(), cases.size()) << answers;
     for (std::size_t i = 0; i < cases.size(); ++i)
         EXPECT_EQ(answers[i] == '1', cases[i].program) << cases[i].dosPath;
 }

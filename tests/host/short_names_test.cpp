@@ -12,7 +12,15 @@
 namespace {
 
 using platform::host::DirectoryListing;
+using platform::host::NameBlock;
 using platform::host::ShortNames;
+
+// A directory's names as its listing reads them, kinds untold.
+NameBlock Block(const std::vector<std::string>& names) {
+    NameBlock block;
+    for (const std::string& name : names) block.Add(name, 0);
+    return block;
+}
 
 struct Case {
     const char* what;
@@ -106,7 +114,7 @@ TEST(ShortNames, TheOrderOfTheHostNamesChangesNoAlias) {
 }
 
 TEST(ShortNames, EveryAliasLeadsBackToItsOwnHostEntry) {
-    DirectoryListing listing(MixedDirectory());
+    DirectoryListing listing(Block(MixedDirectory()), nullptr);
     std::set<std::string> seen;
     for (const auto& entry : listing.Entries()) {
         std::string alias(entry.alias.View());
@@ -118,21 +126,45 @@ TEST(ShortNames, EveryAliasLeadsBackToItsOwnHostEntry) {
         EXPECT_EQ(found->hostName, entry.hostName);
         std::string lower = alias;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        EXPECT_EQ(listing.Find(lower), found) << "in small letters: " << alias;
+        // In small letters too, unless that is the exact name of another entry.
+        const auto* exact = listing.FindHostName(lower);
+        EXPECT_EQ(listing.Find(lower), exact ? exact : found) << "in small letters: " << alias;
     }
 }
 
-TEST(ShortNames, AHostNameAlsoNamesItsEntryInAnyCase) {
-    DirectoryListing listing({"My Documents", "Müll.txt", "Makefile", "makefile", "日本.txt"});
-    ASSERT_NE(listing.Find("MY DOCUMENTS"), nullptr);
-    EXPECT_EQ(listing.Find("my documents")->hostName, "My Documents");
-    EXPECT_EQ(listing.Find("m\x81ll.txt")->hostName, "Müll.txt");
-    // A short name goes before a host name: MAKEFILE is the short name of "Makefile".
-    EXPECT_EQ(listing.Find("makefile")->hostName, "Makefile");
-    EXPECT_EQ(listing.Find("MAKEFI~1")->hostName, "makefile");
-    // A name that code page 437 cannot hold is reached by its short name only.
-    EXPECT_EQ(listing.Find("__.TXT"), nullptr);
-    EXPECT_EQ(listing.Find("__~1.TXT")->hostName, "日本.txt");
+// What a typed component names among case twins: the exact text first (a short name, then a
+// host name), then a short name in any case, then a host name in any case.
+TEST(ShortNames, AComponentNamesTheEntryThatMatchesItBest) {
+    DirectoryListing listing(Block({"My Documents", "Müll.txt", "Makefile", "makefile", "日本.txt",
+                                    "Foo Bar", "foo bar", "README.txt", "readme.txt"}),
+                             nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {"makefile", "makefile"},  // its own name beats the short name MAKEFILE of "Makefile"
+        {"Makefile", "Makefile"},
+        {"MAKEFILE", "Makefile"},
+        {"makefi~1", "makefile"},
+        {"foo bar", "foo bar"},
+        {"Foo Bar", "Foo Bar"},
+        {"FOO BAR", "Foo Bar"},  // no exact name: the first of the twins in sorted order
+        {"readme.txt", "readme.txt"},
+        {"README.txt", "README.txt"},
+        {"README.TXT", "README.txt"},
+        {"readme~1.txt", "readme.txt"},
+        {"my documents", "My Documents"},
+        {"m\x81ll.txt", "Müll.txt"},
+        // A name that code page 437 cannot hold is reached by its short name only.
+        {"__~1.TXT", "日本.txt"},
+        {"__.TXT", nullptr},
+    };
+    for (auto [component, hostName] : cases) {
+        const auto* found = listing.Find(component);
+        if (hostName == nullptr) {
+            EXPECT_EQ(found, nullptr) << component;
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << component;
+        EXPECT_EQ(found->hostName, hostName) << component;
+    }
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // A directory tree in a fresh temporary directory, removed again at the end of the test.
 #pragma once
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 class TempTree {
@@ -48,3 +52,30 @@ class TempTree {
   private:
     std::string root_;
 };
+
+// What body returns when run as the user "nobody", in a child process: permissions are the
+// kernel's to decide, and root passes them all.
+inline std::string AsNobody(const std::function<std::string()>& body) {
+    const passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) return "no user nobody";
+    int out[2];
+    if (pipe(out) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+            setuid(nobody->pw_uid) != 0)
+            _exit(2);
+        std::string text = body();
+        _exit(write(out[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
+    }
+    close(out[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "the child failed";
+}
