@@ -298,11 +298,18 @@ run() {
     next_prompt
 }
 
+# The last line with text is an empty command line.
+idle_at_prompt() { [[ $(pane_text | grep -v '^$' | tail -n 1) == PROMPT'>' ]]; }
 # A cleared screen with one prompt at its top.
 cleared() { prompt_count_is 1 && row 1 | grep -q '^PROMPT>'; }
+# A shell busy with a command when the key comes may lose it (fish does): then again.
 clear_screen() {
-    keys C-l C-u
-    wait_until cleared || abort "the screen was not cleared"
+    local tries
+    for tries in 1 2 3; do
+        keys C-l C-u
+        WAIT_LIMIT=$((WAIT_LIMIT / 3)) wait_until cleared && break
+        ((tries < 3)) || abort "the screen was not cleared"
+    done
     tm clear-history -t main
     PROMPTS=1
     run ":"
@@ -337,6 +344,7 @@ function fish_prompt; echo -n 'PROMPT> '; end" ;;
     if [[ $integration == with ]]; then
         type_line "source $SOURCE_DIR/share/torlane/torlane.$SHELL_KIND"
     fi
+    wait_until idle_at_prompt || abort "$SHELL_KIND did not take the prompt"
     clear_screen
 }
 
