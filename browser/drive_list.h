@@ -4,14 +4,10 @@
 #include <cstdint>
 
 #include "browser/entry_table.h"
+#include "platform/dos_types.h"
 
-// The `kind` of a drive line; every attribute byte of a file or directory stays below these.
-namespace drive_kind {
-inline constexpr std::uint8_t kCdRom = 252;
-inline constexpr std::uint8_t kDiskette = 253;
-inline constexpr std::uint8_t kNetwork = 254;
-inline constexpr std::uint8_t kHardDisk = 255;
-}  // namespace drive_kind
+// The `kind` of a drive line.
+namespace drive_kind = platform::drive_kind;
 
 // The drive numbers (0 = A:) that the CD-ROM extensions serve; firstCdRom 255 when there are
 // none, which no drive number reaches.

@@ -95,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     auto covered = [&](const MountEntry& m) {
         return std::any_of(mounts.begin(), mounts.end(), [&](const MountEntry& other) {
-            return other.parentId == m.id && other.mountPoint == m.mountPoint;
+            // A bogus line may name itself as its parent; that hides nothing.
+            return &other != &m && other.parentId == m.id && other.mountPoint == m.mountPoint;
         });
     };
     bool sawC = false;

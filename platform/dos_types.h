@@ -41,15 +41,27 @@ struct SearchRec {
     std::uint32_t position = 0;
 };
 
+// The kinds of drive that the probes tell apart (the remote test, the diskette count, the
+// CD-ROM range). A drive line of the list keeps its kind in the byte where a file's line keeps
+// its attributes, so every kind lies above any attribute byte.
+namespace drive_kind {
+enum DriveKind : std::uint8_t { kCdRom = 252, kDiskette = 253, kNetwork = 254, kHardDisk = 255 };
+}  // namespace drive_kind
+using drive_kind::DriveKind;
+
 struct DosDateTime {
     std::uint16_t year = 1980;
     std::uint8_t month = 1;
     std::uint8_t day = 1;
-    std::uint8_t dayOfWeek = 2;
+    std::uint8_t dayOfWeek = 2;  // 0 = Sunday
     std::uint8_t hour = 0;
     std::uint8_t minute = 0;
     std::uint8_t second = 0;
     std::uint8_t hundredths = 0;
+
+    // Moves the time on, and the date with it: the day of the week, the months' lengths, leap
+    // years by the Gregorian rule, the year.
+    void Advance(std::uint32_t hundredthsLater);
 };
 
 }  // namespace platform

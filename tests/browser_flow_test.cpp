@@ -8,9 +8,9 @@
 namespace {
 
 using namespace flow;
+using platform::DriveKind;
 using platform::virtual_pc::AttrAt;
 using platform::virtual_pc::CharAt;
-using platform::virtual_pc::DriveKind;
 using platform::virtual_pc::VirtualMachine;
 
 constexpr std::string_view kBlankItem = "                        ";
@@ -44,10 +44,10 @@ TEST_F(BrowserFlow, APageShowsIconsColumnsAndDriveWordsCellForCell) {
     vm.AddDirectory("C:\\WORK\\SUB");
     vm.AddFile("C:\\WORK\\LONGNAME.EXT", platform::attr::kArchive | platform::attr::kReadOnly);
     vm.AddDirectory("C:\\WORK\\FOO.BAR");
-    vm.AddDrive('A', DriveKind::Diskette);
-    vm.AddDrive('B', DriveKind::Diskette);
-    vm.AddDrive('E', DriveKind::CdRom);
-    vm.AddDrive('N', DriveKind::Network);
+    vm.AddDrive('A', DriveKind::kDiskette);
+    vm.AddDrive('B', DriveKind::kDiskette);
+    vm.AddDrive('E', DriveKind::kCdRom);
+    vm.AddDrive('N', DriveKind::kNetwork);
     vm.SetDisketteDrives(1);
     vm.SetCurrentDirectory("C:\\WORK");
     vm.Key(keys::kEnter);

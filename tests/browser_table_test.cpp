@@ -16,7 +16,7 @@
 
 namespace {
 
-using platform::virtual_pc::DriveKind;
+using platform::DriveKind;
 namespace attr = platform::attr;
 
 ExtensionFilters Filters(std::string_view first) {
@@ -89,7 +89,7 @@ TEST_F(ScanTest, KindIsTheWholeAttributeByte) {
 TEST_F(ScanTest, NothingAdmittedSetsCancelFlag) {
     vm.AddDrive('D');
     vm.AddFile("D:\\ROOTFILE.TXT");
-    vm.AddDrive('A', DriveKind::Diskette).ready = false;
+    vm.AddDrive('A', DriveKind::kDiskette).ready = false;
     struct Case {
         std::string_view dir, mask, filter;
     };
@@ -257,12 +257,12 @@ void PrintTo(const DriveLine& line, std::ostream* os) {
 }
 
 TEST_F(MachineTest, DriveLinesFollowTheDiskettesCdRomsAndRedirectedDrives) {
-    vm.AddDrive('A', DriveKind::Diskette);
-    vm.AddDrive('B', DriveKind::Diskette);
-    vm.AddDrive('E', DriveKind::CdRom);
-    vm.AddDrive('F', DriveKind::Network);
+    vm.AddDrive('A', DriveKind::kDiskette);
+    vm.AddDrive('B', DriveKind::kDiskette);
+    vm.AddDrive('E', DriveKind::kCdRom);
+    vm.AddDrive('F', DriveKind::kNetwork);
     vm.AddDrive('D');
-    vm.AddDrive('G', DriveKind::HardDisk);
+    vm.AddDrive('G', DriveKind::kHardDisk);
     vm.SetDisketteDrives(2);
     Start();
     EntryTable table;
@@ -292,8 +292,8 @@ TEST(DriveList, DisketteCountComesFromBitsSixAndSeven) {
     for (const Case& c : cases) {
         ResetProgramState();
         platform::virtual_pc::VirtualMachine vm;
-        vm.AddDrive('A', DriveKind::Diskette);
-        vm.AddDrive('B', DriveKind::Diskette);
+        vm.AddDrive('A', DriveKind::kDiskette);
+        vm.AddDrive('B', DriveKind::kDiskette);
         vm.config.equipmentWord = c.equipmentWord;
         vm.Start();
         EntryTable table;
@@ -303,10 +303,10 @@ TEST(DriveList, DisketteCountComesFromBitsSixAndSeven) {
 }
 
 TEST_F(MachineTest, TheCdRomRangeIsConsultedOnlyForRedirectedDrives) {
-    vm.AddDrive('D', DriveKind::CdRom);
-    vm.AddDrive('E', DriveKind::Network);
+    vm.AddDrive('D', DriveKind::kCdRom);
+    vm.AddDrive('E', DriveKind::kNetwork);
     vm.AddDrive('F');  // a local disk inside the range
-    vm.AddDrive('H', DriveKind::Network);
+    vm.AddDrive('H', DriveKind::kNetwork);
     vm.SetCdRomRange(3, 3);  // D:, E:, F:
     Start();
     EntryTable table;
@@ -317,8 +317,8 @@ TEST_F(MachineTest, TheCdRomRangeIsConsultedOnlyForRedirectedDrives) {
 }
 
 TEST_F(MachineTest, NoCdRomDriveLettersMeanAnEmptyRange) {
-    vm.AddDrive('A', DriveKind::Network);
-    vm.AddDrive('F', DriveKind::Network);
+    vm.AddDrive('A', DriveKind::kNetwork);
+    vm.AddDrive('F', DriveKind::kNetwork);
     vm.SetCdRomRange(0, 0);
     Start();
     EntryTable table;

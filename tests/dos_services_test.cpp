@@ -6,7 +6,7 @@
 
 namespace {
 
-using platform::virtual_pc::DriveKind;
+using platform::DriveKind;
 namespace attr = platform::attr;
 
 class DosServicesTest : public MachineTest {
@@ -19,9 +19,9 @@ class DosServicesTest : public MachineTest {
         vm.AddFile("C:\\DOS\\README", attr::kArchive | attr::kReadOnly);
         vm.AddFile("C:\\DOS\\SECRET.SYS", attr::kHidden | attr::kSystem);
         vm.AddDirectory("C:\\DOS\\SUB", attr::kDirectory | attr::kArchive);
-        vm.AddDrive('A', DriveKind::Diskette).ready = false;
-        vm.AddDrive('D', DriveKind::CdRom);
-        vm.AddDrive('E', DriveKind::Network);
+        vm.AddDrive('A', DriveKind::kDiskette).ready = false;
+        vm.AddDrive('D', DriveKind::kCdRom);
+        vm.AddDrive('E', DriveKind::kNetwork);
         vm.SetCurrentDirectory("C:\\DOS");
         Start();
     }

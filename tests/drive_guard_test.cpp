@@ -6,11 +6,11 @@
 
 namespace {
 
-using platform::virtual_pc::DriveKind;
+using platform::DriveKind;
 
 TEST_F(MachineTest, ChangeDirCheckedReportsTheIoResult) {
     vm.AddDirectory("C:\\DOS");
-    vm.AddDrive('A', DriveKind::Diskette).ready = false;
+    vm.AddDrive('A', DriveKind::kDiskette).ready = false;
     vm.SetCurrentDirectory("C:\\DOS");
     Start();
     struct Case {

@@ -8,7 +8,7 @@
 namespace {
 
 using namespace flow;
-using platform::virtual_pc::DriveKind;
+using platform::DriveKind;
 using platform::virtual_pc::VirtualMachine;
 
 void AddTree(VirtualMachine& vm) {
@@ -163,7 +163,7 @@ TEST(PromptFailures, TheBoxNamesTheFailureAndThePromptAsksAgain) {
         ResetProgramState();
         VirtualMachine vm;
         AddTree(vm);
-        vm.AddDrive('A', DriveKind::Diskette).ready = false;
+        vm.AddDrive('A', DriveKind::kDiskette).ready = false;
         vm.AddDrive('D');
         vm.Key(keys::kBackspace);
         vm.Type(c.typed);
@@ -187,7 +187,7 @@ TEST(PromptFailures, TheBoxNamesTheFailureAndThePromptAsksAgain) {
 
 // A listed drive without its medium is found out only when its line is chosen.
 TEST_F(PromptFlow, ANotReadyDriveIsFoundOutWhenItsLineIsChosen) {
-    vm.AddDrive('A', DriveKind::Diskette).ready = false;
+    vm.AddDrive('A', DriveKind::kDiskette).ready = false;
     EnterPath(1, "C:\\GAMES\\*.*");
     vm.Snapshot();
     vm.Key(keys::kDown);
