@@ -2,18 +2,13 @@
 # `cpack -G DEB` makes a Debian package holding the binary, the shell integration and the
 # manual page under /usr, with the terminfo library among its dependencies; unpacked into a
 # scratch root, the binary runs and shows its usage text.
-set -euo pipefail
-BUILD_DIR=$(realpath "$2")
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
+source "$(dirname "$0")/harness.bash"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-command -v dpkg-shlibdeps >/dev/null || fail "missing: dpkg-shlibdeps (dpkg-dev)"
+command -v dpkg-shlibdeps >/dev/null || abort "missing: dpkg-shlibdeps (dpkg-dev)"
 cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$WORK/out" >"$WORK/cpack.log" 2>&1 ||
-    fail "cpack: $(cat "$WORK/cpack.log")"
+    abort "cpack: $(cat "$WORK/cpack.log")"
 packages=("$WORK"/out/torlane_*.deb)
-[[ ${#packages[@]} == 1 && -f ${packages[0]} ]] || fail "not one package: ${packages[*]}"
+[[ ${#packages[@]} == 1 && -f ${packages[0]} ]] || abort "not one package: ${packages[*]}"
 package=${packages[0]}
 
 listing=$(dpkg-deb -c "$package" | awk '{ print $NF }')
@@ -36,3 +31,4 @@ head -n 1 "$WORK/root/usr/share/man/man1/torlane.1" | grep -qF "\"Torlane $versi
 out=$(env -i TERM=xterm LANG=C.UTF-8 PATH=/usr/bin:/bin \
     script -qec "$WORK/root/usr/bin/torlane /?" /dev/null) || fail "the installed binary failed: $out"
 grep -qF 'TORLANE [/DN]' <<<"$out" || fail "no usage text: $out"
+finish

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A hand-over record cut short (a full disk, a file-size limit) changes nothing in bash, zsh and
 # fish: a field counts only with its closing NUL. A stand-in for the binary writes the record.
-source "$(dirname "$0")/shell_common.bash"
+source "$(dirname "$0")/harness.bash"
 
 rm "$WORK/bin/torlane"
 cat >"$WORK/bin/torlane" <<SCRIPT
@@ -38,12 +38,10 @@ for kind in bash zsh fish; do
     # The whole record: both fields.
     printf '%s\0%s\0' "$cut/longer" "name" >"$WORK/record"
     run "cd $start"
-    type_text "torlane"
-    keys Enter
-    next_prompt_with_text
+    run "torlane"
     [[ $LINE == name ]] || fail "the whole record's name is not on the command line: $LINE"
     keys C-u
     record_state
     expect_file "$WHERE" "$cut/longer"$'\n' "directory after a whole record"
 done
-echo ok
+finish

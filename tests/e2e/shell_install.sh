@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` puts the binary, the three integration files and the manual page in their
 # usual places under the prefix, and the installed binary's hint names them there.
-source "$(dirname "$0")/shell_common.bash"
+source "$(dirname "$0")/harness.bash"
 PREFIX=$WORK/prefix
 
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >/dev/null
@@ -32,27 +32,25 @@ follow_into() {  # follow_into <directory>: F1 in its only subdirectory
     run "cd $1"
     type_text "$PREFIX/bin/torlane"
     keys Enter
-    wait_for "<ESC> : Abbrechen"
+    await "<ESC> : Abbrechen"
     browse_here
     down
-    local before
-    before=$(screen)
-    keys Enter
-    wait_change "$before"
+    keys_then_change Enter
     keys F1
     next_prompt
 }
 tree=$WORK/cases/install
 mkdir -p "$tree/sub dir"
 follow_into "$tree"
-joined_screen | grep -qF "add \"source $PREFIX/share/torlane/torlane.bash\" to ~/.bashrc" ||
+joined_text | grep -qF "add \"source $PREFIX/share/torlane/torlane.bash\" to ~/.bashrc" ||
     fail "the hint does not name the integration under the prefix"
-joined_screen | grep -qF "cd '$tree/sub dir'" || fail "the hint does not say where Torlane ended"
+joined_text | grep -qF "cd '$tree/sub dir'" || fail "the hint does not say where Torlane ended"
 
 # A directory name with a control character is not written to the terminal.
 clear_screen
 tree=$WORK/cases/control
 mkdir -p "$tree/"$'esc\x1b[31m'
 follow_into "$tree"
-joined_screen | grep -qF "ended in holds a control character" || fail "no word on the directory"
-if joined_screen | grep -qF "to go where"; then fail "the directory was printed"; fi
+joined_text | grep -qF "ended in holds a control character" || fail "no word on the directory"
+if joined_text | grep -qF "to go where"; then fail "the directory was printed"; fi
+finish

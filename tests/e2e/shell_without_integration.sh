@@ -2,7 +2,7 @@
 # The binary run straight from bash, zsh and fish: after F1 the line on standard error that
 # says how to load the integration, none after Esc, and after /DN the quoted name typed into
 # the terminal where the kernel allows it (otherwise the same line says it was not typed).
-source "$(dirname "$0")/shell_common.bash"
+source "$(dirname "$0")/harness.bash"
 
 tiocsti_allowed() {
     local legacy=/proc/sys/dev/tty/legacy_tiocsti capabilities
@@ -26,13 +26,11 @@ for kind in bash zsh fish; do
     start_torlane
     browse_here
     down
-    before=$(screen)
-    keys Enter
-    wait_change "$before"
+    keys_then_change Enter
     keys F1
     next_prompt
-    joined_screen | grep -F "$HINT" | grep -qF "source /" || fail "no hint after F1"
-    joined_screen | grep -F "$HINT" | grep -qF "torlane.$kind" || fail "the hint names another shell"
+    joined_text | grep -F "$HINT" | grep -qF "source /" || fail "no hint after F1"
+    joined_text | grep -F "$HINT" | grep -qF "torlane.$kind" || fail "the hint names another shell"
     record_state
     expect_file "$WHERE" "$tree"$'\n' "directory after F1 without the integration"
     expect_file "$RC" $'0\n' "exit code after F1 without the integration"
@@ -42,7 +40,7 @@ for kind in bash zsh fish; do
     start_torlane
     keys Escape
     next_prompt
-    if joined_screen | grep -qF "$HINT"; then fail "a hint after Esc"; fi
+    if joined_text | grep -qF "$HINT"; then fail "a hint after Esc"; fi
 
     # F1 with /DN on the file (the second entry, after "sub").
     clear_screen
@@ -51,16 +49,17 @@ for kind in bash zsh fish; do
     down
     down
     keys F1
-    if tiocsti_allowed; then next_prompt_with_text; else next_prompt; fi
+    next_prompt
     [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
     if tiocsti_allowed; then
         [[ -n $LINE ]] || fail "the name was not typed into the terminal"
-        if joined_screen | grep -qF "$HINT"; then fail "a hint although the name was typed"; fi
+        if joined_text | grep -qF "$HINT"; then fail "a hint although the name was typed"; fi
         record_command_line
         expect_file "$OUT" "$NAME" "typed name read back from the command line"
         [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
     else
         [[ -z $LINE ]] || fail "something was typed although the kernel forbids it"
-        joined_screen | grep -F "$HINT" | grep -qF "the name was not typed" || fail "no hint for the name"
+        joined_text | grep -F "$HINT" | grep -qF "the name was not typed" || fail "no hint for the name"
     fi
 done
+finish

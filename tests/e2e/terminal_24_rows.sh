@@ -2,10 +2,9 @@
 # ever shows the desktop's shade. The title, the boxes and the list stand where they stand on 25
 # rows, the two help lines on the last two rows, and the mouse crosses the row left out as the
 # PC's pointer does. A resize to 25 rows and back switches at once.
-source "$(dirname "$0")/terminal_lib.bash"
+source "$(dirname "$0")/harness.bash"
 make_torlane_tree
 
-row() { pane_text | sed -n "$1p"; }
 row_has() { row "$1" | grep -qF -- "$2"; }
 shade_row() { row "$1" | grep -qx '░*'; }
 
@@ -24,23 +23,23 @@ row_has 24 ' <ESC> : Abbrechen' || fail "PC row 25 not on row 24"
 row_has 24 'FreeWare V 1.5a' || fail "row 24 not PC row 25 in full"
 
 # The list, its help lines below the desktop.
-tm send-keys -t main Enter
+keys Enter
 wait_for_text 'Bitte Laufwerk, Verzeichnis und Datei' || fail "no list"
 wait_until row_has 23 '<F1>  : Verzeichnis wechseln und beenden' || fail "help line not on row 23"
 row_has 24 '<ESC> : Zurück' || fail "second help line not on row 24"
 row_has 12 'FAILS    EXE' || fail "list line not on row 12"
 highlighted '..  ' || fail "the list does not start on its first line"
 # A mouse moved from row 22 to row 23 crosses PC row 23 as well: two rows, a push downwards.
-tm send-keys -t main -l $'\e[<35;40;22M'
-tm send-keys -t main -l $'\e[<35;40;23M'
+keys -l $'\e[<35;40;22M'
+keys -l $'\e[<35;40;23M'
 wait_until highlighted 'FAILS    EXE' || fail "the push across the row left out did not move down"
 # Presses on a line: the first highlights it, the second chooses it.
-tm send-keys -t main -l $'\e[<0;40;13M\e[<0;40;13m'
+keys -l $'\e[<0;40;13M\e[<0;40;13m'
 wait_until highlighted 'SLEEPER  EXE' || fail "the press did not highlight its line"
 text_shown 'Datei ausführen' && fail "one press chose the line"
-tm send-keys -t main -l $'\e[<0;40;13M\e[<0;40;13m'
+keys -l $'\e[<0;40;13M\e[<0;40;13m'
 wait_for_text 'Datei ausführen' || fail "the second press did not choose the line"
-tm send-keys -t main Escape
+keys Escape
 wait_for_text 'Eingabetaste für Laufwerk' || fail "no prompt after Esc"
 
 # 25 rows: everything on its own row, row 23 the desktop's shade again. And back.

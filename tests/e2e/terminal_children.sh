@@ -3,7 +3,7 @@
 # Torlane reads keys again, Ctrl-L repaints, and the VGA palette is set while Torlane shows its
 # screen and given back around the child, at the end and on SIGTERM; TORLANE_PALETTE=terminal
 # keeps the user's palette.
-source "$(dirname "$0")/terminal_lib.bash"
+source "$(dirname "$0")/harness.bash"
 make_torlane_tree
 cat >"$WORK/tree/modes.exe" <<'SCRIPT'
 #!/bin/sh
@@ -24,7 +24,7 @@ tm pipe-pane -t main -o "cat >> $WORK/bytes"
 type_line "$WORK/torlane.sh; echo rc=\$?"
 open_file m 'MODES    EXE' || fail "no menu for the program"
 [ "$(palette_log)" = "set " ] || fail "palette at start: $(palette_log)"
-tm send-keys -t main d
+keys d
 wait_for_text 'Weiter mit beliebiger Taste' || fail "no Weiter after the failing child"
 pane_text | grep -q '^CHILD-SAID-THIS' || fail "the child's output is gone under Weiter"
 [ "$(pane_flag alternate_on)" = 1 ] || fail "not on the alternate screen under Weiter"
@@ -36,14 +36,14 @@ grep -qaF $'\e[?2004l' "$WORK/bytes" || fail "bracketed paste not turned off"
 [ "$(palette_log)" = "set reset set " ] || fail "palette around the child: $(palette_log)"
 
 # Something writes over the screen; Ctrl-L repaints all of it and is no key of its own.
-tm send-keys -t main x
+keys x
 wait_for_text 'Eingabetaste für Laufwerk' || fail "no title screen after Weiter"
 printf 'SCRIBBLE' >"$(pane_flag pane_tty)"
 wait_for_text SCRIBBLE || fail "could not write over the screen"
-tm send-keys -t main C-l
+keys C-l
 wait_until text_gone SCRIBBLE || fail "Ctrl-L did not repaint"
 text_shown '♀' && fail "Ctrl-L reached the line editor"
-tm send-keys -t main Escape
+keys Escape
 wait_for_text '^rc=0$' || fail "Esc did not end Torlane"
 expect_terminal_given_back "the end after a child"
 [ "$(palette_log)" = "set reset set set reset " ] || fail "palette at the end: $(palette_log)"
@@ -60,7 +60,7 @@ wait_for_text '^rc=143$' || fail "SIGTERM did not end Torlane"
 : >"$WORK/bytes"
 type_line "clear; TORLANE_PALETTE=terminal $WORK/torlane.sh; echo rc=\$?"
 wait_for_text 'Eingabetaste für Laufwerk' || fail "third start"
-tm send-keys -t main Escape
+keys Escape
 wait_for_text '^rc=0$' || fail "Esc did not end Torlane"
 [ "$(palette_log)" = "" ] || fail "TORLANE_PALETTE=terminal sent $(palette_log)"
 tm pipe-pane -t main

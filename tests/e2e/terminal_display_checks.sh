@@ -3,7 +3,7 @@
 # in English on standard error that says what to do. Each message stands on the normal screen
 # with exit code 255, and the usage text too stays on it: the terminal is never switched to full
 # screen for them.
-source "$(dirname "$0")/terminal_lib.bash"
+source "$(dirname "$0")/harness.bash"
 
 # No controlling terminal at all.
 out=$(setsid -w "$TORLANE" </dev/null 2>&1) && rc=0 || rc=$?

@@ -1,7 +1,7 @@
 # A hang-up ends Torlane at once in every state, with nothing left behind: the terminal closed
 # under it (tmux kill-server) while it is the pane's own process and while a shell started it.
 # HANGUP=hup-session sends SIGHUP to the terminal's session instead; ROUNDS repeats each case.
-source "$(dirname "$0")/terminal_lib.bash"
+source "$(dirname "$0")/harness.bash"
 make_torlane_tree
 rounds=${ROUNDS:-1}
 hangup=${HANGUP:-kill-server}
@@ -12,29 +12,29 @@ enter_state() {
     case $1 in
         prompt) ;;
         list)
-            tm send-keys -t main Enter
+            keys Enter
             wait_for_text 'Bitte Laufwerk, Verzeichnis und Datei'
             ;;
         message)
-            tm send-keys -t main BSpace
-            tm send-keys -t main -l 'nosuchdir/*'
-            tm send-keys -t main Enter
+            keys BSpace
+            keys -l 'nosuchdir/*'
+            keys Enter
             wait_for_text 'Verzeichnis nicht gefunden'
             ;;
         menu) open_file f 'FAILS    EXE' ;;
         editor)
             open_file f 'FAILS    EXE' || return 1
-            tm send-keys -t main p
+            keys p
             wait_until [ "$(pane_flag cursor_flag)" = 1 ]
             ;;
         child)
             open_file s 'SLEEPER  EXE' || return 1
-            tm send-keys -t main d
+            keys d
             wait_for_text CHILD-RUNNING
             ;;
         weiter)
             open_file f 'FAILS    EXE' || return 1
-            tm send-keys -t main d
+            keys d
             wait_for_text 'Weiter'
             ;;
     esac

@@ -1,7 +1,7 @@
 # The probe in tmux: its screen shows with glyphs and colours on the alternate screen, keys sent
 # to the pane arrive as PC key words, mouse reports move the driver's pointer, and a normal end
 # gives the terminal back.
-source "$(dirname "$0")/terminal_lib.bash"
+source "$(dirname "$0")/harness.bash"
 
 start_pane 100 30
 type_line "echo BEFORE-THE-PROBE"
@@ -27,7 +27,7 @@ done
 expected=()
 keys_logged() { [ "$(grep -c '^KEY' "$WORK/probe.log")" = "$1" ]; }
 send() {
-    tm send-keys -t main "$1"
+    keys "$1"
     expected+=("KEY $2")
     wait_until keys_logged "${#expected[@]}" || fail "key $1 did not arrive"
 }
@@ -67,17 +67,17 @@ wait_for_text 'Keys:.* 011B' || fail "the keys line does not show the keys"
 
 # Mouse reports as the terminal sends them: a left press, a move of two cells right and one
 # down, a wheel notch down.
-tm send-keys -t main -l $'\e[<0;10;5M'
+keys -l $'\e[<0;10;5M'
 wait_for_file_line "$WORK/probe.log" '^MOUSE 320 96 1 1$' || fail "left press"
-tm send-keys -t main -l $'\e[<32;12;6M'
+keys -l $'\e[<32;12;6M'
 wait_for_file_line "$WORK/probe.log" '^MOUSE 336 104 1 1$' || fail "motion"
-tm send-keys -t main -l $'\e[<0;12;6m'
+keys -l $'\e[<0;12;6m'
 wait_for_file_line "$WORK/probe.log" '^MOUSE 336 104 0 1$' || fail "release"
-tm send-keys -t main -l $'\e[<65;12;6M'
+keys -l $'\e[<65;12;6M'
 wait_for_file_line "$WORK/probe.log" '^MOUSE 336 120 0 1$' || fail "wheel"
 
 # A normal end: the user's screen and modes are back.
-tm send-keys -t main F10
+keys F10
 expect_terminal_given_back "normal end"
 pane_text | grep -q 'BEFORE-THE-PROBE' || fail "the normal screen is not back"
 finish

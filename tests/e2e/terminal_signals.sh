@@ -1,7 +1,7 @@
 # Signals from outside while the probe holds the terminal: each way out gives the shell its
 # modes, its screen and a terminal without mouse reporting back; a stop does too, and the
 # continue takes the terminal again; a resize shows what fits and repaints when it grows.
-source "$(dirname "$0")/terminal_lib.bash"
+source "$(dirname "$0")/harness.bash"
 
 start_pane 100 30
 for sig in TERM HUP INT QUIT SEGV; do
@@ -29,7 +29,7 @@ type_line "fg"
 wait_for_text 'TERMINAL PROBE' || fail "no repaint after the continue"
 [ "$(pane_flag alternate_on)$(pane_flag mouse_any_flag)$(pane_flag wrap_flag)" = 110 ] ||
     fail "the continue did not set the terminal up again"
-tm send-keys -t main F1
+keys F1
 wait_for_file_line "$WORK/probe.log" '^KEY 3B00$' || fail "no keys after the continue"
 
 # Smaller than the screen: what fits. Larger again: all of it.
@@ -40,7 +40,7 @@ pane_text | head -1 | grep -q 'TERMINAL PROBE' || fail "small: no title"
 [ "$(pane_text | wc -l)" = 20 ] || fail "small: not 20 rows"
 resize_to 100 30
 wait_for_text '^ F10 end  F9 child' || fail "grown: no full repaint"
-tm send-keys -t main F10
+keys F10
 expect_terminal_given_back "end after a resize"
 
 # The terminal itself goes away: the probe ends instead of spinning on it.
@@ -65,7 +65,7 @@ for how in own foreground; do
     wait_for_text 'TERMINAL PROBE' || fail "$how: probe screen did not appear"
     PROBE_PID=$(sed -n 's/^PID //p' "$WORK/probe.log")
     for round in $(seq "$rounds"); do
-        tm send-keys -t main a
+        keys a
         kill -TSTP "$PROBE_PID"
         sleep 0.05
         kill -CONT "$PROBE_PID"
@@ -76,9 +76,9 @@ for how in own foreground; do
     wait_until keys_arrived || fail "$how: $(grep -c '^KEY 1E61$' "$WORK/probe.log") of $rounds keys"
     wait_until [ "$(pane_flag alternate_on)$(pane_flag mouse_any_flag)" = 11 ] ||
         fail "$how: the terminal was not taken again"
-    tm send-keys -t main F1
+    keys F1
     wait_for_file_line "$WORK/probe.log" '^KEY 3B00$' || fail "$how: no keys after the race"
-    tm send-keys -t main F10
+    keys F10
     wait_until process_gone "$PROBE_PID" || fail "$how: F10 did not end it"
 done
 finish
