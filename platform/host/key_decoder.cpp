@@ -2,9 +2,9 @@
 
 #include <iconv.h>
 
-#include "platform/code_page.h"
-#include "platform/host/glyph_table.h"
+#include "platform/host/locale_text.h"
 #include "platform/keys.h"
+#include "platform/text_codec.h"
 
 namespace platform::host {
 
@@ -404,30 +404,12 @@ KeyDecoder::Parse KeyDecoder::ParseCsi(std::size_t& used) {
 }
 
 KeyDecoder::Parse KeyDecoder::ParseUtf8(std::size_t& used) {
-    auto lead = static_cast<unsigned char>(pending_[0]);
-    std::size_t extra = lead >= 0xC2 && lead <= 0xDF   ? 1
-                        : lead >= 0xE0 && lead <= 0xEF ? 2
-                        : lead >= 0xF0 && lead <= 0xF4 ? 3
-                                                       : 0;
-    used = 1;
-    if (extra == 0) return Parse::kDone;  // a stray continuation or an impossible lead
-    char32_t cp = lead & (0x3F >> extra);
-    for (std::size_t k = 1; k <= extra; ++k) {
-        if (k >= pending_.size()) return Parse::kIncomplete;
-        auto c = static_cast<unsigned char>(pending_[k]);
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (k == 1 && lead == 0xE0) low = 0xA0;   // overlong
-        if (k == 1 && lead == 0xED) high = 0x9F;  // surrogates
-        if (k == 1 && lead == 0xF0) low = 0x90;   // overlong
-        if (k == 1 && lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-        if (c < low || c > high) {
-            used = k;  // drop the broken start; the offending byte is read anew
-            return Parse::kDone;
-        }
-        cp = cp << 6 | (c & 0x3F);
-    }
-    used = extra + 1;
+    Utf8Sequence sequence = DecodeUtf8(pending_);
+    if (sequence.kind == Utf8Sequence::Kind::kCutOff) return Parse::kIncomplete;
+    // A broken start is dropped; the byte that broke it is read anew.
+    used = sequence.length;
+    if (sequence.kind == Utf8Sequence::Kind::kBroken) return Parse::kDone;
+    char32_t cp = sequence.codePoint;
     if (cp < 0xA0) return Parse::kDone;  // C1 controls
     // A glyph of a control byte typed as a character is that character, not a Ctrl key.
     if (auto byte = Cp437FromUnicode(cp)) Key(keys::KeyWord(0, *byte));
