@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "platform/virtual/virtual_machine.h"
 #include "toolkit/clock.h"
+#include "toolkit/shared_state.h"
 #include "toolkit/title_screen.h"
 #include "toolkit/window_drawing.h"
 #include "toolkit/window_slots.h"
@@ -44,10 +45,7 @@ void BM_CenterBoxAndMessageWindow(benchmark::State& state) {
     for (auto _ : state) {
         CenterBox(0, 51, 15, 3);
         WindowSlot& w = WindowTable[4];
-        w.left = 25;
-        w.top = 11;
-        w.right = 55;
-        w.bottom = 15;
+        PlaceSlot(w, 25, 11, 55, 15);
         OpenWindow(4);
         CloseWindow(4);
     }
@@ -62,10 +60,7 @@ void BM_MenuRunBrowserPage(benchmark::State& state) {
     SetUpScreen();
     ResetSlot(3);
     WindowSlot& w = WindowTable[3];
-    w.left = 16;
-    w.top = 8;
-    w.right = 45;
-    w.bottom = 18;
+    PlaceSlot(w, 16, 8, 45, 18);
     w.itemCount = 9;
     w.moreAbove = 1;
     w.moreBelow = 1;

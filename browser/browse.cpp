@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr std::uint8_t kMessageWindow = 4;
 constexpr std::uint8_t kPageLines = 9;
 constexpr std::uint8_t kListBackground = 10;
 constexpr std::uint8_t kMoreLeft = 0x11;
@@ -52,18 +51,12 @@ struct BrowserState {
 void OpenPathLine(WindowSlot& slot, std::uint8_t windowNo) {
     slot.background = ValueFieldBackground;
     slot.noShadow = 1;
-    slot.top = 8;
-    slot.bottom = 8;
-    slot.left = 15;
-    slot.right = 66;
+    PlaceSlot(slot, 15, 8, 66, 8);
     OpenWindow(windowNo);
 }
 
 void OpenListWindow(WindowSlot& slot, std::uint8_t windowNo) {
-    slot.left = 27;
-    slot.right = 27 + 24 + 3;
-    slot.top = 10;
-    slot.bottom = 10 + 10;
+    PlaceSlot(slot, 27, 10, 27 + 24 + 3, 10 + 10);
     slot.noShadow = 1;
     slot.background = kListBackground;
     OpenWindow(windowNo);
@@ -187,7 +180,7 @@ bool DirectoryPass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
         MessageBox(state.changeResult == platform::dos_error::kDriveNotReady
                        ? CountedText<255>("Laufwerk nicht bereit")
                        : CountedText<255>("Verzeichnis nicht gefunden!"),
-                   kMessageWindow);
+                   window::kMessage);
         ReturnHome();
         CancelFlag = true;
         return false;
@@ -198,7 +191,7 @@ bool DirectoryPass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
     ResetSlot(windowNo);
     ScanDirectory(state.table, maskText, filters);
     if (CancelFlag) {
-        MessageBox(CountedText<255>("File nicht gefunden"), kMessageWindow);
+        MessageBox(CountedText<255>("File nicht gefunden"), window::kMessage);
         ReturnHome();
         return false;
     }

@@ -4,7 +4,8 @@
 #include <utility>
 
 bool EntryLess(const DirEntry& a, const DirEntry& b, bool byName) {
-    if (!byName) return (a.kind & 0x10) > (b.kind & 0x10);
+    if (!byName)
+        return (a.kind & platform::attr::kDirectory) > (b.kind & platform::attr::kDirectory);
     std::size_t shorter = std::min(a.name.Length(), b.name.Length());
     for (std::size_t i = 0; i < shorter; ++i)
         if (a.name[i] != b.name[i]) return a.name[i] < b.name[i];

@@ -6,7 +6,8 @@
 namespace {
 
 // Read-only, directory and archive: hidden and system files and the volume label stay out.
-constexpr std::uint8_t kSearchAttributes = 49;
+constexpr std::uint8_t kSearchAttributes =
+    platform::attr::kReadOnly | platform::attr::kDirectory | platform::attr::kArchive;
 constexpr std::string_view kAllExtensions = ".*";
 
 // A plain substring test: wildcards mean nothing here, and an empty filter never matches.
@@ -14,7 +15,7 @@ bool Admitted(const platform::SearchRec& found, const ExtensionFilters& filters)
     if (found.name == std::string_view(".")) return false;
     return filters[0] == kAllExtensions || found.name.Contains(filters[0].View()) ||
            found.name.Contains(filters[1].View()) || found.name.Contains(filters[2].View()) ||
-           (found.attr & 0x10) != 0;
+           (found.attr & platform::attr::kDirectory) != 0;
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct EntryTable {
 };
 
 inline bool IsDirectory(const DirEntry& entry) {
-    return (entry.kind & 0x10) != 0;
+    return (entry.kind & platform::attr::kDirectory) != 0;
 }
 
 // Reads the current directory through maskText into the table, in the order the search reports

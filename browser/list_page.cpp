@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "browser/drive_list.h"
+#include "toolkit/shared_state.h"
 #include "toolkit/window_slots.h"
 
 namespace {

@@ -26,7 +26,7 @@ namespace {
 
 using platform::virtual_pc::VirtualMachine;
 
-constexpr std::uint8_t kWindow = 2;
+constexpr std::uint8_t kWindow = window::kPrompt;  // the line editor's window at the prompt
 constexpr std::uint8_t kMoreLeft = 0x11;
 constexpr std::uint8_t kMoreRight = 0x10;
 constexpr std::size_t kCellBytes = 2;
@@ -60,10 +60,8 @@ class Run {
             vm_.pc().video[i] = static_cast<std::uint8_t>(i * 37 + i / 160);
         ResetSlot(kWindow);
         WindowSlot& w = WindowTable[kWindow];
-        w.left = static_cast<std::uint8_t>(left_);
-        w.right = static_cast<std::uint8_t>(right_);
-        w.top = static_cast<std::uint8_t>(top_);
-        w.bottom = static_cast<std::uint8_t>(bottom_);
+        PlaceSlot(w, static_cast<std::uint8_t>(left_), static_cast<std::uint8_t>(top_),
+                  static_cast<std::uint8_t>(right_), static_cast<std::uint8_t>(bottom_));
         OpenWindow(kWindow);
         crt::GotoXY(x_, row_);
         FUZZ_CHECK(crt::WhereX() == x_ && crt::WhereY() == row_);

@@ -2,6 +2,7 @@
 
 #include "platform/dos.h"
 #include "toolkit/message_boxes.h"
+#include "toolkit/shared_state.h"
 
 bool ChangeDirChecked(const CountedText<67>& dir, std::uint16_t& code) {
     dos::ChDir(dir.View());

@@ -5,9 +5,6 @@
 
 #include "platform/counted_text.h"
 
-// The current directory of the current drive at the start of each prompt cycle.
-inline CountedText<67> HomeDir;
-
 // True exactly when the change succeeded; code receives the I/O result.
 bool ChangeDirChecked(const CountedText<67>& dir, std::uint16_t& code);
 // Back to HomeDir, or the "nicht bereit" notice and exit code 21.

@@ -13,9 +13,6 @@
 
 namespace {
 constexpr std::uint8_t kClockStop = 1;
-constexpr std::uint8_t kCursorHidden = 1;
-constexpr std::uint8_t kPromptWindow = 2;
-constexpr std::uint8_t kEditorMessageWindow = 3;
 }  // namespace
 
 void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters, bool useEditor) {
@@ -28,7 +25,7 @@ void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters,
         dos::Exec(path.View(), parameters.View());
         std::uint16_t startError = dos::DosError();
         dos::SwapVectors();
-        SetCursorShape(kCursorHidden);
+        SetCursorShape(CursorKind::Hidden);
         SetBlinkMode(BlinkFlag);
         if (startError != 0) {
             CountedText<79> line1("Kann ");
@@ -38,15 +35,12 @@ void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters,
         }
         // A failed start leaves no exit code, so this shows only over a child's own screen.
         if (dos::DosExitCode() != 0) {
-            WindowSlot& bar = WindowTable[kPromptWindow];
-            bar.top = 25;
-            bar.bottom = 25;
-            bar.left = 1;
-            bar.right = 80;
+            WindowSlot& bar = WindowTable[window::kPrompt];
+            PlaceSlot(bar, 1, 25, 80, 25);
             bar.noShadow = 1;
             bar.background = bar.selBackground;
-            OpenWindow(kPromptWindow);
-            AnyKeyPrompt(CountedText<67>("Weiter"), kPromptWindow);
+            OpenWindow(window::kPrompt);
+            AnyKeyPrompt(CountedText<67>("Weiter"), window::kPrompt);
         }
     }
     DrawTitleScreen();
@@ -63,11 +57,11 @@ void RunEditor(const CountedText<80>& file) {
     dos::Exec(editor.View(), file.View());
     std::uint16_t startError = dos::DosError();
     dos::SwapVectors();
-    SetCursorShape(kCursorHidden);
+    SetCursorShape(CursorKind::Hidden);
     if (startError == platform::dos_error::kNotEnoughMemory)
-        MessageBox("Zu wenig Speicher für Editor!"_cp, kEditorMessageWindow);
+        MessageBox("Zu wenig Speicher für Editor!"_cp, window::kBrowser);
     else if (startError > 0)
-        MessageBox("Kann EDIT nicht ausführen!"_cp, kEditorMessageWindow);
+        MessageBox("Kann EDIT nicht ausführen!"_cp, window::kBrowser);
     else if (dos::DosExitCode() != 0)
-        MessageBox(CountedText<255>("Editor vorzeitig beendet"), kEditorMessageWindow);
+        MessageBox(CountedText<255>("Editor vorzeitig beendet"), window::kBrowser);
 }

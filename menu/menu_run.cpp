@@ -42,10 +42,10 @@ struct Run {
 };
 
 int ItemCount(const WindowSlot& w) {
-    return std::min<int>(w.itemCount, 17);
+    return std::min<int>(w.itemCount, kMenuItemCapacity);
 }
 int MarkedCount(const WindowSlot& w) {
-    return std::min(w.checkCount + w.radioCount, 17);
+    return std::min<int>(w.checkCount + w.radioCount, kMenuItemCapacity);
 }
 
 bool HasHotLetter(const WindowSlot& w, int i) {
@@ -85,7 +85,7 @@ void SelectRadio(WindowSlot& w) {
 void CheckHotKeys(Run& run) {
     WindowSlot& w = run.w;
     if (w.hotKeyCount == 0 || w.choice > w.hotKeyLimit) return;
-    for (int k = 1; k <= std::min<int>(w.hotKeyCount, 4); ++k) {
+    for (int k = 1; k <= std::min<int>(w.hotKeyCount, kHotKeyCapacity); ++k) {
         if (w.hotKeys[k] == LastKey) {
             run.done = true;
             w.hotKeyHit = static_cast<std::uint8_t>(k);
@@ -106,11 +106,11 @@ struct ItemPlace {
     int row = 0;
     int width = 0;
 };
-using ItemPlaces = Numbered<ItemPlace, 17>;
+using ItemPlaces = Numbered<ItemPlace, kMenuItemCapacity>;
 
 // After item i, the layout moves down one line for each gapAfter entry equal to i.
 void SkipGapLines(const WindowSlot& w, int i, int& column, int& row) {
-    for (int k = 1; k <= 4; ++k) {
+    for (std::size_t k = 1; k <= kGapCapacity; ++k) {
         if (w.gapAfter[k] == i) {
             column = 2;
             ++row;

@@ -2,6 +2,7 @@
 
 #include "platform/dos.h"
 #include "platform/mouse.h"
+#include "toolkit/shared_state.h"
 
 namespace {
 constexpr std::uint16_t kCentreX = 316;

@@ -24,13 +24,6 @@ struct MenuMouse {
     std::int32_t pressTime = 0;  // when a single press was polled, hundredths of the day
 };
 
-// No press has chosen an item yet.
-inline constexpr std::int32_t kNoChoosingPress = -1;
-// When the last press that chose (or switched) an item was polled, in hundredths of a second
-// since midnight. It outlives the run: the second press of a double click comes after the menu
-// that the first one ended.
-inline std::int32_t ChoosingPressTime = kNoChoosingPress;
-
 // At the start of a run: the pointer hidden, the wheel on, earlier presses and turns dropped,
 // no results.
 void StartMenuMouse(MenuMouse& mouse);

@@ -7,7 +7,6 @@
 #include "platform/dos.h"
 #include "platform/text_screen.h"
 #include "shell/keyboard_handover.h"
-#include "shell/startup.h"
 #include "toolkit/line_editor.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
@@ -18,8 +17,6 @@
 
 namespace {
 
-constexpr std::uint8_t kPromptWindow = 2;
-constexpr std::uint8_t kBrowserWindow = 3;
 constexpr std::uint8_t kBoxWidth = 51;
 constexpr std::uint8_t kPathLineBackground = 2;
 
@@ -34,7 +31,7 @@ constexpr std::string_view kNoExtension = "<<<";
 
 // Room for the field in window 2: its width less the markers and the leading blank.
 std::uint8_t FieldLength() {
-    const WindowSlot& box = WindowTable[kPromptWindow];
+    const WindowSlot& box = WindowTable[window::kPrompt];
     return static_cast<std::uint8_t>(box.right - box.left - 3);
 }
 
@@ -44,11 +41,11 @@ bool PromptPass(WorkPathText& workPath, CountedText<12>& browseMask) {
     for (;;) {
         ShowHelpLines("Eingabetaste für Laufwerk-, Verzeichnis- u. Dateiwahl"_cp.View(),
                       "<ESC> : Abbrechen");
-        ResetSlot(kBrowserWindow);
-        ResetSlot(kPromptWindow);
-        CenterBox(1, kBoxWidth, 1, kPromptWindow);
+        ResetSlot(window::kBrowser);
+        ResetSlot(window::kPrompt);
+        CenterBox(1, kBoxWidth, 1, window::kPrompt);
         CancelFlag = false;
-        workPath = EditLine(workPath, true, false, false, false, FieldLength(), kPromptWindow);
+        workPath = EditLine(workPath, true, false, false, false, FieldLength(), window::kPrompt);
         if (CancelFlag) {
             ReturnHome();
             return false;
@@ -70,7 +67,7 @@ bool PromptPass(WorkPathText& workPath, CountedText<12>& browseMask) {
         filters[2] = CountedText<4>(kNoExtension);
 
         bool f1Exit = false;
-        Browse(BrowseDir, browseMask, filters, kBrowserWindow, f1Exit);
+        Browse(BrowseDir, browseMask, filters, window::kBrowser, f1Exit);
         workPath = BrowseDir;
         if (workPath.Empty() || workPath.Last() != '\\') workPath.Append("\\");
         workPath.Append(browseMask);
@@ -86,27 +83,21 @@ bool PromptPass(WorkPathText& workPath, CountedText<12>& browseMask) {
 }
 
 void ShowPathLine(const WorkPathText& workPath) {
-    WindowSlot& line = WindowTable[kPromptWindow];
-    line.top = 12;
-    line.bottom = 12;
-    line.left = 15;
-    line.right = 66;
+    WindowSlot& line = WindowTable[window::kPrompt];
+    PlaceSlot(line, 15, 12, 66, 12);
     line.background = kPathLineBackground;
     line.noShadow = 1;
-    OpenWindow(kPromptWindow);
+    OpenWindow(window::kPrompt);
     WritePathLine(workPath.View(), static_cast<std::uint8_t>(line.right - line.left + 1));
 }
 
 void ActionMenu(const WorkPathText& workPath) {
-    CenterBox(1, kBoxWidth, 3, kPromptWindow);
+    CenterBox(1, kBoxWidth, 3, window::kPrompt);
     ShowPathLine(workPath);
 
-    ResetSlot(kPromptWindow);
-    WindowSlot& menu = WindowTable[kPromptWindow];
-    menu.left = 14;
-    menu.top = 14;
-    menu.right = 67;
-    menu.bottom = 15;
+    ResetSlot(window::kPrompt);
+    WindowSlot& menu = WindowTable[window::kPrompt];
+    PlaceSlot(menu, 14, 14, 67, 15);
     menu.horizontal = 1;
     menu.drawFrame = 1;
     menu.items[1] = "Datei ausführen"_cp;
@@ -126,12 +117,12 @@ void ActionMenu(const WorkPathText& workPath) {
 
     CountedText<67> parameters;
     do {
-        RunMenu(kPromptWindow);
+        RunMenu(window::kPrompt);
         if (menu.choice == action::kParameters) {
             menu.top = 13;
-            OpenWindow(kPromptWindow);
+            OpenWindow(window::kPrompt);
             parameters =
-                EditLine(parameters, true, false, true, true, FieldLength(), kPromptWindow);
+                EditLine(parameters, true, false, true, true, FieldLength(), window::kPrompt);
             menu.top = 14;
         }
     } while (menu.choice == action::kParameters);

@@ -3,10 +3,6 @@
 
 #include "platform/counted_text.h"
 
-// The directory part of the path at the prompt; the browser replaces it by the directory it
-// showed last.
-inline CountedText<67> BrowseDir;
-
 // The path at the prompt, and the full path of a chosen file: a directory of a DOS path, a
 // backslash and an 8.3 name, so that nothing of the name is ever cut.
 using WorkPathText = CountedText<80>;

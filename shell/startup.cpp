@@ -5,8 +5,6 @@
 #include "platform/pc.h"
 #include "platform/text_screen.h"
 #include "shell/prompt_loop.h"
-#include "toolkit/clock.h"
-#include "toolkit/program_info.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/title_screen.h"

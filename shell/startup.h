@@ -3,9 +3,6 @@
 
 #include <string_view>
 
-// Set by /DN; read when the user leaves with F1.
-inline bool HandOverFlag = false;
-
 // Clock off, the start mode kept, CancelFlag cleared, then both display checks.
 void InitToolkit();
 void CheckColourDisplay();

@@ -55,10 +55,7 @@ class LineEditorTest : public MachineTest {
         Start();
         ResetSlot(2);
         WindowSlot& w = WindowTable[2];
-        w.left = 14;
-        w.right = 67;
-        w.top = 12;
-        w.bottom = 14;
+        PlaceSlot(w, 14, 12, 67, 14);
         OpenWindow(2);  // the cursor at column 1, row 2
     }
     void Script(const std::vector<Step>& steps) {

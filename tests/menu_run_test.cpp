@@ -87,10 +87,7 @@ void SetItem(WindowSlot& w, int i, std::string_view text, std::uint8_t hotPos) {
 
 // Window 3, columns 20-50, rows 5-15: five items, all hot on their first letter.
 void VerticalMenu(WindowSlot& w) {
-    w.left = 20;
-    w.top = 5;
-    w.right = 50;
-    w.bottom = 15;
+    PlaceSlot(w, 20, 5, 50, 15);
     w.noShadow = 1;
     w.drawFrame = 1;
     w.itemCount = 5;
@@ -103,10 +100,7 @@ void VerticalMenu(WindowSlot& w) {
 
 // Window 3 again, in one row: three items.
 void HorizontalMenu(WindowSlot& w) {
-    w.left = 14;
-    w.top = 14;
-    w.right = 67;
-    w.bottom = 15;
+    PlaceSlot(w, 14, 14, 67, 15);
     w.noShadow = 1;
     w.drawFrame = 1;
     w.horizontal = 1;

@@ -34,10 +34,7 @@ class MessageBoxTest : public MachineTest {
     void OpenListWindow() {
         ResetSlot(3);
         WindowSlot& w = WindowTable[3];
-        w.left = 16;
-        w.top = 7;
-        w.right = 62;
-        w.bottom = 17;
+        PlaceSlot(w, 16, 7, 62, 17);
         w.background = 3;
         w.noShadow = 1;
         OpenWindow(3);
@@ -90,10 +87,7 @@ TEST_P(AbortBoxTest, IsSizedToItsTextAndSetsCancelFlag) {
     const AbortCase& c = GetParam();
     // The DOS screen as found at start, for the fatal end.
     vm.pc().PutCell(1, 1, 'D', 0x07);
-    WindowTable[5].left = 1;
-    WindowTable[5].top = 1;
-    WindowTable[5].right = 78;
-    WindowTable[5].bottom = 24;
+    PlaceSlot(WindowTable[5], 1, 1, 78, 24);
     SaveArea(5);
     vm.pc().PutCell(1, 1, 'p', 0x10);
     OpenListWindow();
@@ -146,10 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MessageBoxTest, PromptInAOneRowWindowAtTheBottomUsesRowOne) {
     ResetSlot(2);
     WindowSlot& w = WindowTable[2];
-    w.left = 1;
-    w.top = 25;
-    w.right = 80;
-    w.bottom = 25;
+    PlaceSlot(w, 1, 25, 80, 25);
     w.noShadow = 1;
     OpenWindow(2);
     vm.Snapshot();
@@ -171,10 +162,7 @@ TEST_F(MessageBoxTest, PromptInAOneRowWindowAtTheBottomUsesRowOne) {
 TEST_F(MessageBoxTest, PromptInATwoRowWindowWithTheCursorOnRowOneUsesRowTwo) {
     ResetSlot(2);
     WindowSlot& w = WindowTable[2];
-    w.left = 20;
-    w.top = 10;
-    w.right = 60;
-    w.bottom = 11;
+    PlaceSlot(w, 20, 10, 60, 11);
     OpenWindow(2);
     crt::GotoXY(1, 1);
     vm.Type("x");

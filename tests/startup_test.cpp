@@ -2,7 +2,6 @@
 #include "shell/startup.h"
 
 #include "support/machine_test.h"
-#include "toolkit/clock.h"
 #include "toolkit/program_info.h"
 #include "toolkit/shared_state.h"
 

@@ -8,6 +8,7 @@
 #include "shell/startup.h"
 #include "support/machine_test.h"
 #include "toolkit/clock.h"
+#include "toolkit/shared_state.h"
 #include "toolkit/video.h"
 #include "toolkit/window_slots.h"
 
@@ -138,7 +139,7 @@ TEST_F(TitleScreenTest, RedrawAfterAChildLeavesTheClockRunningAndTheCursorHidden
     SetUpScreen();
     // What a launched program leaves behind.
     SwitchClock(1);
-    SetCursorShape(0);
+    SetCursorShape(CursorKind::Normal);
     SetBlinkMode(1);
     crt::Window(10, 10, 20, 12);
     crt::SetTextAttr(0x4E);

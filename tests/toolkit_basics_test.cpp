@@ -30,11 +30,11 @@ TEST_F(ToolkitBasicsTest, ColourSettersWithSixteenBackgrounds) {
 }
 
 TEST_F(ToolkitBasicsTest, ColourSettersWithBlinking) {
-    BlinkFlag = 1;
+    constexpr std::uint8_t kBlinking = 1;
     crt::SetTextAttr(0x1F);
-    SetBackground(9);
+    SetBackground(9, kBlinking);
     EXPECT_EQ(crt::TextAttr(), 0x1F);
-    SetForeground(20);
+    SetForeground(20, kBlinking);
     EXPECT_EQ(crt::TextAttr(), 0x94);
 }
 
@@ -43,7 +43,7 @@ TEST_F(ToolkitBasicsTest, CursorShapes) {
         std::uint8_t kind, start, end;
     };
     for (Case c : {Case{0, 6, 7}, Case{1, 0x20, 0}, Case{2, 0, 7}, Case{5, 6, 7}}) {
-        SetCursorShape(c.kind);
+        SetCursorShape(static_cast<CursorKind>(c.kind));
         EXPECT_EQ(vm.pc().CursorStartLine(), c.start) << int(c.kind);
         EXPECT_EQ(vm.pc().CursorEndLine(), c.end) << int(c.kind);
     }
@@ -100,10 +100,7 @@ TEST_F(ToolkitBasicsTest, RestoringTheDosScreenShiftsItDownARow) {
 
 TEST_F(ToolkitBasicsTest, ResetSlotSetsItsDefaultsAndKeepsTheRest) {
     WindowSlot& w = WindowTable[2];
-    w.left = 15;
-    w.right = 66;
-    w.top = 12;
-    w.bottom = 12;
+    PlaceSlot(w, 15, 12, 66, 12);
     w.background = 2;
     w.noShadow = 1;
     w.gapAfter[1] = 3;

@@ -6,6 +6,7 @@
 
 #include "platform/text_screen.h"
 #include "support/machine_test.h"
+#include "toolkit/shared_state.h"
 #include "toolkit/window_slots.h"
 
 namespace {
@@ -42,10 +43,8 @@ class WindowDrawingTest : public MachineTest {
     }
     void SetRect(std::uint8_t n, const Rect& r) {
         WindowSlot& w = WindowTable[n];
-        w.left = static_cast<std::uint8_t>(r.left);
-        w.top = static_cast<std::uint8_t>(r.top);
-        w.right = static_cast<std::uint8_t>(r.right);
-        w.bottom = static_cast<std::uint8_t>(r.bottom);
+        PlaceSlot(w, static_cast<std::uint8_t>(r.left), static_cast<std::uint8_t>(r.top),
+                  static_cast<std::uint8_t>(r.right), static_cast<std::uint8_t>(r.bottom));
     }
 };
 

@@ -15,8 +15,6 @@ constexpr int kDateLeft = 4;
 constexpr int kDateRight = 14;
 constexpr int kTimeLeft = 70;
 constexpr int kTimeRight = 78;
-constexpr std::uint8_t kNoSecond = 66;  // no clock reading has these
-constexpr std::uint8_t kNoDay = 33;
 constexpr std::uint16_t kLeftButton = 0;
 constexpr std::uint8_t kMousePress = 1;
 

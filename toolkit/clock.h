@@ -3,10 +3,6 @@
 
 #include <cstdint>
 
-inline std::uint8_t ClockEnabled = 0;
-inline std::uint8_t LastSecond = 66;  // the second shown last; 66 after SwitchClock
-inline std::uint8_t LastDay = 33;     // the day shown last; 33 after SwitchClock
-
 // Draws the time when its second differs from `second` and the date when its day differs from
 // `day`, and puts cursor, window and attribute back. Callers pass LastSecond and LastDay.
 void UpdateClock(std::uint8_t& second, std::uint8_t& day);

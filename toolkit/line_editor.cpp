@@ -17,9 +17,6 @@ constexpr std::uint8_t kMoreLeft = 0x11;   // left-pointing triangle
 constexpr std::uint8_t kMoreRight = 0x10;  // right-pointing triangle
 constexpr std::uint8_t kMouseClick = 1;
 constexpr std::uint8_t kFirstPrintable = 32;
-constexpr std::uint8_t kCursorNormal = 0;
-constexpr std::uint8_t kCursorHidden = 1;
-constexpr std::uint8_t kCursorBlock = 2;
 
 struct EditState {
     CountedText<80> text;
@@ -70,7 +67,7 @@ void ExtendedKey(EditState& s, bool upCancels, bool downAccepts) {
             break;
         case keys::kScanIns:
             s.overwrite = !s.overwrite;
-            SetCursorShape(s.overwrite ? kCursorBlock : kCursorNormal);
+            SetCursorShape(s.overwrite ? CursorKind::Block : CursorKind::Normal);
             break;
         case keys::kScanUp:
             if (upCancels) CancelFlag = true;
@@ -141,12 +138,12 @@ void DrawEditField(std::uint8_t mode, std::uint8_t row, std::uint8_t width, std:
         SetForeground(FieldForeground);
         SetBackground(EditFieldBackground);
         crt::ClrScr();
-        SetCursorShape(kCursorNormal);
+        SetCursorShape(CursorKind::Normal);
     } else if (mode == kCloseField) {
         crt::Window(w.left, w.top, w.right, w.bottom);
         crt::GotoXY(1, row);
         SetBackground(w.background);
         SetForeground(w.foreground);
-        SetCursorShape(kCursorHidden);
+        SetCursorShape(CursorKind::Hidden);
     }
 }

@@ -15,7 +15,6 @@ namespace {
 constexpr std::string_view kPromptSuffix = " mit beliebiger Taste";
 constexpr std::string_view kContinue = "Weiter";
 constexpr std::string_view kAbort = "Abbruch";
-constexpr std::uint8_t kAbortWindow = 4;
 constexpr std::uint8_t kBoxBackground = 6;  // brown
 constexpr std::uint8_t kBoxForeground = 15;
 constexpr std::uint8_t kBarBackground = 5;  // magenta
@@ -55,10 +54,7 @@ void AnyKeyPrompt(const CountedText<67>& text, std::uint8_t n) {
 void MessageBox(const CountedText<255>& text, std::uint8_t n) {
     WindowSlot& w = WindowTable[n];
     SetBoxColours(w);
-    w.left = 25;
-    w.top = 11;
-    w.right = 55;
-    w.bottom = 15;
+    PlaceSlot(w, 25, 11, 55, 15);
     OpenWindow(n);
     crt::WriteChar(' ');
     crt::WriteLine(text.View());
@@ -71,19 +67,17 @@ void AbortBox(const CountedText<79>& line1, const CountedText<79>& line2, bool f
     const std::size_t width =
         std::max({word.size() + kPromptWidthExtra, line1.Length(), line2.Length()});
     const auto half = static_cast<int>(width / 2 + 1);
-    WindowSlot& w = WindowTable[kAbortWindow];
+    WindowSlot& w = WindowTable[window::kMessage];
     SetBoxColours(w);
-    w.left = static_cast<std::uint8_t>(40 - half);
-    w.top = 12;
-    w.right = static_cast<std::uint8_t>(40 + half);
-    w.bottom = 17;
-    OpenWindow(kAbortWindow);
+    PlaceSlot(w, static_cast<std::uint8_t>(40 - half), 12, static_cast<std::uint8_t>(40 + half),
+              17);
+    OpenWindow(window::kMessage);
     crt::WriteChar(' ');
     crt::WriteLine(line1.View());
     crt::WriteChar(' ');
     crt::WriteLine(line2.View());
-    AnyKeyPrompt(word, kAbortWindow);
-    CloseWindow(kAbortWindow);
+    AnyKeyPrompt(word, window::kMessage);
+    CloseWindow(window::kMessage);
     CancelFlag = true;
     if (fatal) {
         RestoreDosScreen();

@@ -13,8 +13,6 @@ struct ProgramInfoTexts {
     CountedText<67> statusLabel{"*********"};
 };
 
-inline ProgramInfoTexts ProgramInfo;
-
 // The notice on the title screen's row 24 between the bar and `years`: 11 characters, so that
 // `years` ends at column 79; the last blanks part it from the years.
 inline constexpr std::string_view StatusNotice = "Copyright  ";

@@ -1,19 +1,84 @@
 // State the whole program shares, and its settings held as initialised data.
+//
+// Every global lives in one record, ProgramGlobals, whose member initialisers are the values a
+// freshly loaded program has; the names the program is written with are references to its
+// fields. Both the record and the references are constant-initialised, so no constructor runs
+// before main and no order between source files matters; a test starts afresh with one
+// assignment of a new record.
 #pragma once
 
 #include <cstdint>
 
-// Set when the user cancels, when Browse ends with Esc or F1 or fails, and by every AbortBox.
-inline bool CancelFlag = false;
-// The last key code read (see WaitInput and RunMenu for what it holds after each).
-inline std::uint8_t LastKey = 0;
-// The video mode found at start; RestoreDosScreen sets it again.
-inline std::uint16_t SavedVideoMode = 3;
+#include "platform/counted_text.h"
+#include "platform/text_screen.h"
+#include "toolkit/program_info.h"
+#include "toolkit/window_slots.h"
+
+// Neither a second nor a day a clock reading has: the clock draws both at its next update.
+inline constexpr std::uint8_t kNoSecond = 66;
+inline constexpr std::uint8_t kNoDay = 33;
+// What start-up and every ResetSlot give the shadow and the clock.
+inline constexpr std::uint8_t kDefaultShadowBackground = 0;  // black
+inline constexpr std::uint8_t kDefaultClockBackground = 9;   // light blue
+inline constexpr std::uint8_t kDefaultClockForeground = 15;  // white
+// No press has chosen an item yet.
+inline constexpr std::int32_t kNoChoosingPress = -1;
+
+struct ProgramGlobals {
+    // Set when the user cancels, when Browse ends with Esc or F1 or fails, and by every
+    // AbortBox.
+    bool cancelFlag = false;
+    // The last key code read (see WaitInput and RunMenu for what it holds after each).
+    std::uint8_t lastKey = 0;
+    // The video mode found at start; RestoreDosScreen sets it again.
+    std::uint16_t savedVideoMode = crt::kModeColour80;
+
+    Numbered<WindowSlot, window::kCount> windowTable;
+    std::uint8_t shadowBackground = kDefaultShadowBackground;
+    std::uint8_t clockBackground = kDefaultClockBackground;
+    std::uint8_t clockForeground = kDefaultClockForeground;
+
+    std::uint8_t clockEnabled = 0;
+    std::uint8_t lastSecond = kNoSecond;  // the second shown last
+    std::uint8_t lastDay = kNoDay;        // the day shown last
+
+    ProgramInfoTexts programInfo;
+    // Set by /DN; read when the user leaves with F1.
+    bool handOverFlag = false;
+    // The current directory of the current drive at the start of each prompt cycle.
+    CountedText<67> homeDir;
+    // The directory part of the path at the prompt; the browser replaces it by the directory
+    // it showed last.
+    CountedText<67> browseDir;
+    // When the last press that chose (or switched) an item was polled, in hundredths of a
+    // second since midnight. It outlives the menu run: the second press of a double click
+    // comes after the menu that the first one ended.
+    std::int32_t choosingPressTime = kNoChoosingPress;
+};
+
+// The program reads and writes the names below, never this record itself.
+inline constinit ProgramGlobals Globals{};
+
+inline constinit bool& CancelFlag = Globals.cancelFlag;
+inline constinit std::uint8_t& LastKey = Globals.lastKey;
+inline constinit std::uint16_t& SavedVideoMode = Globals.savedVideoMode;
+inline constinit Numbered<WindowSlot, window::kCount>& WindowTable = Globals.windowTable;
+inline constinit std::uint8_t& ShadowBackground = Globals.shadowBackground;
+inline constinit std::uint8_t& ClockBackground = Globals.clockBackground;
+inline constinit std::uint8_t& ClockForeground = Globals.clockForeground;
+inline constinit std::uint8_t& ClockEnabled = Globals.clockEnabled;
+inline constinit std::uint8_t& LastSecond = Globals.lastSecond;
+inline constinit std::uint8_t& LastDay = Globals.lastDay;
+inline constinit ProgramInfoTexts& ProgramInfo = Globals.programInfo;
+inline constinit bool& HandOverFlag = Globals.handOverFlag;
+inline constinit CountedText<67>& HomeDir = Globals.homeDir;
+inline constinit CountedText<67>& BrowseDir = Globals.browseDir;
+inline constinit std::int32_t& ChoosingPressTime = Globals.choosingPressTime;
 
 // Settings: only read by the program.
-inline std::uint8_t BlinkFlag = 0;  // 0: sixteen background colours, no blinking
+inline constexpr std::uint8_t BlinkFlag = 0;  // 0: sixteen background colours, no blinking
 inline constexpr std::uint16_t VideoSegment = 0xB800;
-inline std::uint8_t EditFieldBackground = 3;
-inline std::uint8_t FieldForeground = 0;
-inline std::uint8_t ValueFieldBackground = 2;
+inline constexpr std::uint8_t EditFieldBackground = 3;   // cyan
+inline constexpr std::uint8_t FieldForeground = 0;       // black
+inline constexpr std::uint8_t ValueFieldBackground = 2;  // green
 inline constexpr std::uint8_t ClockRow = 1;

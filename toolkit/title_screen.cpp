@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr std::uint8_t kDesktop = 1;
-constexpr std::uint8_t kPromptWindow = 2;
-constexpr std::uint8_t kDosScreen = 5;
 constexpr std::uint8_t kLightShade = 0xB0;
 constexpr std::uint8_t kDoubleLine = 0xCD;
 constexpr std::uint8_t kDesktopAttr = 0x10;    // black on blue
@@ -35,37 +32,31 @@ void Blanks(std::size_t count) {
 }
 
 void OpenBand(std::uint8_t top, std::uint8_t bottom) {
-    WindowSlot& band = WindowTable[kDesktop];
-    band.left = 1;
-    band.top = top;
-    band.right = 80;
-    band.bottom = bottom;
+    WindowSlot& band = WindowTable[window::kDesktop];
+    PlaceSlot(band, 1, top, 80, bottom);
     band.background = kBandBackground;
     band.foreground = kBandForeground;
     band.noShadow = 1;
-    OpenWindow(kDesktop);
+    OpenWindow(window::kDesktop);
 }
 
 }  // namespace
 
 void SetUpScreen() {
-    ResetSlot(kDosScreen);
-    WindowSlot& dos = WindowTable[kDosScreen];
-    dos.left = 1;
-    dos.top = 1;
-    dos.right = 78;
-    dos.bottom = 24;
-    SaveArea(kDosScreen);  // with the shadow margin: the whole screen and the cursor
+    ResetSlot(window::kDosScreen);
+    WindowSlot& dos = WindowTable[window::kDosScreen];
+    PlaceSlot(dos, 1, 1, 78, 24);
+    SaveArea(window::kDosScreen);  // with the shadow margin: the whole screen and the cursor
     crt::SetCheckBreak(false);
     DrawTitleScreen();
-    ResetSlot(kPromptWindow);
+    ResetSlot(window::kPrompt);
     SaveDesktop();
 }
 
 void DrawTitleScreen() {
     crt::TextMode(crt::kModeColour80);
     SetBlinkMode(BlinkFlag);
-    SetCursorShape(1);
+    SetCursorShape(CursorKind::Hidden);
     SetBackground(1);
     crt::ClrScr();
     RepeatChar(kLightShade, kDesktopAttr, kDesktopCells);
@@ -103,7 +94,7 @@ void WriteCentred(std::string_view text, std::uint8_t column, std::uint8_t row) 
 }
 
 void ShowHelpLines(std::string_view first, std::string_view second) {
-    const WindowSlot& desktop = WindowTable[kDesktop];
+    const WindowSlot& desktop = WindowTable[window::kDesktop];
     crt::Window(2, 24, 57, 25);
     SetForeground(desktop.foreground);
     SetBackground(desktop.background);

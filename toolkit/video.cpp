@@ -3,31 +3,32 @@
 #include <span>
 
 #include "platform/bios.h"
+#include "platform/pc.h"
 #include "platform/text_screen.h"
 #include "shell/keyboard_handover.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/window_slots.h"
 
-void SetBackground(std::uint8_t colour) {
-    if (BlinkFlag == 0)
+void SetBackground(std::uint8_t colour, std::uint8_t blinkFlag) {
+    if (blinkFlag == 0)
         crt::SetTextAttr(static_cast<std::uint8_t>(colour * 16 + crt::TextAttr() % 16));
     else
         crt::TextBackground(colour);
 }
 
-void SetForeground(std::uint8_t colour) {
-    if (BlinkFlag == 0)
+void SetForeground(std::uint8_t colour, std::uint8_t blinkFlag) {
+    if (blinkFlag == 0)
         crt::SetTextAttr(static_cast<std::uint8_t>((crt::TextAttr() & 0xF0) + colour));
     else
         crt::TextColor(colour);
 }
 
-void SetCursorShape(std::uint8_t kind) {
+void SetCursorShape(CursorKind kind) {
     switch (kind) {
-        case 1:
-            bios::SetCursorShape(0x20, 0);
+        case CursorKind::Hidden:
+            bios::SetCursorShape(platform::kCursorHiddenStart, 0);
             break;
-        case 2:
+        case CursorKind::Block:
             bios::SetCursorShape(0, 7);
             break;
         default:
@@ -53,7 +54,7 @@ void WriteSavedRow(const WindowSlot& dosScreen, int row) {
 }  // namespace
 
 void RestoreDosScreen() {
-    const WindowSlot& dosScreen = WindowTable[5];
+    const WindowSlot& dosScreen = WindowTable[window::kDosScreen];
     ClearKeyboardBuffer();
     crt::TextMode(SavedVideoMode);
     for (int row = 1; row <= 25; ++row) WriteSavedRow(dosScreen, row);

@@ -16,7 +16,6 @@ constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 constexpr int kBytesPerRow = kScreenColumns * 2;
 constexpr std::uint8_t kShadowForeground = 8;
-constexpr std::uint8_t kDesktop = 1;
 
 void WholeScreen() {
     crt::Window(1, 1, kScreenColumns, kScreenRows);
@@ -87,7 +86,7 @@ void CloseWindow(std::uint8_t n) {
         bios::WriteCellString(row, w.left,
                               std::span<const std::uint8_t>(w.savedScreen[row].data(),
                                                             static_cast<std::size_t>(cells * 2)));
-    const WindowSlot& below = WindowTable[n >= 2 ? n - 1 : 1];
+    const WindowSlot& below = WindowTable[n > window::kDesktop ? n - 1 : window::kDesktop];
     crt::Window(below.left, below.top, below.right, below.bottom);
     SetBackground(below.background);
     SetForeground(below.foreground);
@@ -97,47 +96,43 @@ void CloseWindow(std::uint8_t n) {
 void CenterBox(std::uint8_t sideStrips, std::uint8_t width, std::uint8_t height, std::uint8_t n) {
     ResetSlot(n);
     WindowSlot& box = WindowTable[n];
-    box.left = static_cast<std::uint8_t>(39 - width / 2);
-    box.right = static_cast<std::uint8_t>(box.left + width + 2);
-    box.top = static_cast<std::uint8_t>(13 - (height + 1) / 2);
-    box.bottom = static_cast<std::uint8_t>(box.top + height + 1);
+    const auto left = static_cast<std::uint8_t>(39 - width / 2);
+    const auto top = static_cast<std::uint8_t>(13 - (height + 1) / 2);
+    PlaceSlot(box, left, top, static_cast<std::uint8_t>(left + width + 2),
+              static_cast<std::uint8_t>(top + height + 1));
 
     // Each strip is window 1 given the strip's rectangle and closed; its cells come from the
     // start of the saved desktop rows, which hold one character in one attribute across.
-    WindowSlot& desktop = WindowTable[kDesktop];
+    WindowSlot& desktop = WindowTable[window::kDesktop];
     SetDesktopArea();
     desktop.top = static_cast<std::uint8_t>(box.bottom + 1);
-    CloseWindow(kDesktop);
+    CloseWindow(window::kDesktop);
     SetDesktopArea();
     desktop.bottom = static_cast<std::uint8_t>(box.top - 2);
-    CloseWindow(kDesktop);
+    CloseWindow(window::kDesktop);
     desktop.bottom = static_cast<std::uint8_t>(box.top - 1);
     desktop.left = static_cast<std::uint8_t>(box.right + 1);
-    CloseWindow(kDesktop);
+    CloseWindow(window::kDesktop);
     if (sideStrips != 0) {
         SetDesktopArea();
         desktop.top = box.top;
         desktop.bottom = box.bottom;
         desktop.right = box.left;
-        CloseWindow(kDesktop);
+        CloseWindow(window::kDesktop);
         SetDesktopArea();
         desktop.top = box.top;
         desktop.bottom = box.bottom;
         desktop.left = box.right;
-        CloseWindow(kDesktop);
+        CloseWindow(window::kDesktop);
     }
     OpenWindow(n);
 }
 
 void SetDesktopArea() {
-    WindowSlot& desktop = WindowTable[kDesktop];
-    desktop.left = 1;
-    desktop.top = 4;
-    desktop.right = 80;
-    desktop.bottom = 21;
+    PlaceSlot(WindowTable[window::kDesktop], 1, 4, 80, 21);
 }
 
 void SaveDesktop() {
     SetDesktopArea();
-    SaveArea(kDesktop);
+    SaveArea(window::kDesktop);
 }

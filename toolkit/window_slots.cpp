@@ -1,5 +1,7 @@
 #include "toolkit/window_slots.h"
 
+#include "toolkit/shared_state.h"
+
 void ResetSlot(std::uint8_t n) {
     WindowSlot& w = WindowTable[n];
     w.background = 7;
@@ -21,7 +23,7 @@ void ResetSlot(std::uint8_t n) {
     w.gapAfter[2] = 0;
     w.gapAfter[3] = 0;
     w.gapAfter[4] = 0;
-    ShadowBackground = 0;
-    ClockBackground = 9;
-    ClockForeground = 15;
+    ShadowBackground = kDefaultShadowBackground;
+    ClockBackground = kDefaultClockBackground;
+    ClockForeground = kDefaultClockForeground;
 }

@@ -1,13 +1,28 @@
 // The five numbered window records: placement, colours, the saved screen cells and a menu's
-// state. 1 the desktop, 2 the prompt and action menu, 3 the browser, 4 message and abort boxes,
-// 5 the DOS screen saved at start.
+// state. The records themselves are WindowTable (toolkit/shared_state.h).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/counted_text.h"
 #include "toolkit/numbered.h"
+
+// The window numbers, each one record of WindowTable.
+namespace window {
+inline constexpr std::uint8_t kDesktop = 1;    // the desktop and the title screen's bands
+inline constexpr std::uint8_t kPrompt = 2;     // the path prompt, the action menu, the "Weiter" bar
+inline constexpr std::uint8_t kBrowser = 3;    // the list; after it, the editor's notices
+inline constexpr std::uint8_t kMessage = 4;    // message and abort boxes
+inline constexpr std::uint8_t kDosScreen = 5;  // the DOS screen saved at start
+inline constexpr std::size_t kCount = 5;
+}  // namespace window
+
+// What one menu record holds.
+inline constexpr std::size_t kMenuItemCapacity = 17;
+inline constexpr std::size_t kHotKeyCapacity = 4;
+inline constexpr std::size_t kGapCapacity = 4;
 
 struct WindowSlot {
     std::uint8_t cursorX = 0;
@@ -38,20 +53,23 @@ struct WindowSlot {
     std::uint8_t moreAbove = 0;
     std::uint8_t moreBelow = 0;
     std::uint8_t letterExit = 0;
-    Numbered<CountedText<55>, 17> items;
-    Numbered<std::uint8_t, 17> hotPos;
-    Numbered<std::uint8_t, 17> marked;
-    Numbered<std::uint8_t, 4> hotKeys;
-    Numbered<std::uint8_t, 4> gapAfter;
+    Numbered<CountedText<55>, kMenuItemCapacity> items;
+    Numbered<std::uint8_t, kMenuItemCapacity> hotPos;
+    Numbered<std::uint8_t, kMenuItemCapacity> marked;
+    Numbered<std::uint8_t, kHotKeyCapacity> hotKeys;
+    Numbered<std::uint8_t, kGapCapacity> gapAfter;
 };
 
-inline Numbered<WindowSlot, 5> WindowTable;
+// The slot's rectangle in screen coordinates, in the order the text window takes them.
+constexpr void PlaceSlot(WindowSlot& slot, std::uint8_t left, std::uint8_t top, std::uint8_t right,
+                         std::uint8_t bottom) {
+    slot.left = left;
+    slot.top = top;
+    slot.right = right;
+    slot.bottom = bottom;
+}
 
-// Set by every ResetSlot.
-inline std::uint8_t ShadowBackground = 0;
-inline std::uint8_t ClockBackground = 9;
-inline std::uint8_t ClockForeground = 15;
-
-// Gives slot n its defaults and sets the three globals; draws nothing. `left`, `right`,
-// `bottom` and `gapAfter` entry 1 stay as they were; `top` becomes 7.
+// Gives slot n its defaults and sets ShadowBackground, ClockBackground and ClockForeground;
+// draws nothing. `left`, `right`, `bottom` and `gapAfter` entry 1 stay as they were; `top`
+// becomes 7.
 void ResetSlot(std::uint8_t n);
