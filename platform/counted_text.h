@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/code_page.h"
+#include "platform/text_codec.h"
 
 template <std::size_t N>
 class CountedText {
@@ -110,34 +110,35 @@ struct Utf8Literal {
     consteval Utf8Literal(const char (&text)[Size]) { std::copy_n(text, Size, bytes); }
 };
 
+// The literal's characters, each a byte of code page 437; a literal that is not UTF-8 or holds
+// a character the code page lacks does not compile.
 template <std::size_t Size>
-consteval std::size_t DecodedLength(const Utf8Literal<Size>& text) {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i + 1 < Size; ++i)
-        if ((static_cast<unsigned char>(text.bytes[i]) & 0xC0) != 0x80) ++n;
-    return n;
+struct Cp437Bytes {
+    std::array<char, Size> bytes{};
+    std::size_t length = 0;
+};
+
+template <std::size_t Size>
+consteval Cp437Bytes<Size> Decoded(const Utf8Literal<Size>& text) {
+    Cp437Bytes<Size> out;
+    std::string_view rest(text.bytes, Size - 1);
+    while (!rest.empty()) {
+        platform::Utf8Sequence sequence = platform::DecodeUtf8(rest);
+        if (sequence.kind != platform::Utf8Sequence::Kind::kCharacter) throw "not UTF-8";
+        auto byte = platform::Cp437FromUnicode(sequence.codePoint);
+        if (!byte) throw "character not in code page 437";
+        out.bytes[out.length++] = static_cast<char>(*byte);
+        rest.remove_prefix(sequence.length);
+    }
+    return out;
 }
 
 }  // namespace cp437_literal
 
 template <cp437_literal::Utf8Literal Text>
 consteval auto operator""_cp() {
-    constexpr std::size_t kLength = cp437_literal::DecodedLength(Text);
-    std::array<char, kLength> bytes{};
-    std::size_t out = 0;
-    for (std::size_t i = 0; Text.bytes[i] != 0;) {
-        auto lead = static_cast<unsigned char>(Text.bytes[i]);
-        char32_t cp = lead;
-        std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        if (extra) cp = lead & (0x3F >> extra);
-        for (std::size_t k = 1; k <= extra; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(Text.bytes[i + k]) & 0x3F);
-        i += extra + 1;
-        auto byte = platform::Cp437FromUnicode(cp);
-        if (!byte) throw "character not in code page 437";
-        bytes[out++] = static_cast<char>(*byte);
-    }
-    CountedText<kLength == 0 ? 1 : kLength> text;
-    text.Assign(std::string_view(bytes.data(), kLength));
+    constexpr auto kDecoded = cp437_literal::Decoded(Text);
+    CountedText<kDecoded.length == 0 ? 1 : kDecoded.length> text;
+    text.Assign(std::string_view(kDecoded.bytes.data(), kDecoded.length));
     return text;
 }

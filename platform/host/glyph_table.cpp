@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "platform/code_page.h"
+#include "platform/host/locale_text.h"
+#include "platform/text_codec.h"
 
 namespace platform::host {
 
@@ -49,9 +50,7 @@ Glyph Bytes(std::string_view bytes, bool lineDrawing = false) {
 }
 
 std::string Utf8(char32_t cp) {
-    std::string out;
-    AppendUtf8(out, cp);
-    return out;
+    return std::string(EncodeUtf8(cp).View());
 }
 
 // The character in a single-byte locale charset, if it has it as a printable byte (C1
@@ -73,13 +72,6 @@ bool LocaleByte(iconv_t cd, char32_t cp, char& byte) {
 }
 
 }  // namespace
-
-bool IsUtf8Codeset(std::string_view codeset) {
-    std::string name;
-    for (char c : codeset)
-        if (c != '-' && c != '_') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
-    return name == "UTF8";
-}
 
 GlyphTable::GlyphTable(std::string_view codeset, bool lineDrawing) {
     if (IsUtf8Codeset(codeset)) {

@@ -33,6 +33,4 @@ class GlyphTable {
     bool usesLineDrawing_ = false;
 };
 
-bool IsUtf8Codeset(std::string_view codeset);
-
 }  // namespace platform::host

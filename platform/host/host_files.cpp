@@ -13,8 +13,8 @@
 
 #include "platform/dos_path.h"
 #include "platform/host/file_attributes.h"
-#include "platform/host/locale_text.h"
 #include "platform/host/search_list.h"
+#include "platform/text_codec.h"
 
 namespace platform::host {
 
@@ -230,8 +230,9 @@ int HostFiles::LookUp(const std::string& hostDir, std::string_view component, st
     std::shared_ptr<const DirectoryListing> listing;
     int error = Listing(hostDir, listing);
     if (error == EACCES) {
-        // Passed through but not read: the component can only be a host name.
-        hostName = Cp437ToLocale(component);
+        // Passed through but not read: the component can only be a host name, in UTF-8 as
+        // every listing reads them, whatever the locale.
+        hostName = Cp437ToUtf8(component);
         struct stat status {};
         if (int missing = fileSystem_.Status(Joined(hostDir, hostName), status); missing != 0)
             return missing;
@@ -542,7 +543,8 @@ std::uint16_t HostFiles::HostPathOf(std::string_view dosPath, std::string& hostP
     hostPath = walk.host;
     if (walk.error == 0) return 0;
     if (walk.error == ENOENT && walk.rest.size() == 1) {
-        hostPath = Joined(walk.host, Cp437ToLocale(walk.rest.front()));
+        // A new name in UTF-8, as the listing will read it, whatever the locale.
+        hostPath = Joined(walk.host, Cp437ToUtf8(walk.rest.front()));
         return dos_error::kFileNotFound;
     }
     return DosErrorOf(walk.error, false);

@@ -2,9 +2,9 @@
 
 #include <iconv.h>
 
-#include "platform/code_page.h"
-#include "platform/host/glyph_table.h"
+#include "platform/host/locale_text.h"
 #include "platform/keys.h"
+#include "platform/text_codec.h"
 
 namespace platform::host {
 
@@ -177,6 +177,86 @@ bool MouseFromCode(int code, int column, int row, bool release, MouseReport& rep
     return true;
 }
 
+constexpr bool IsPrivateMarker(char b) {
+    return b == '<' || b == '=' || b == '>' || b == '?';
+}
+
+// A control sequence read once: CSI, an optional private marker, parameters, intermediates and
+// the final byte.
+struct Csi {
+    char marker = 0;                 // '<', '=', '>' or '?' right after CSI; 0 for none
+    std::string_view parameters;     // after the marker, up to the first intermediate
+    std::string_view intermediates;  // from there up to the final byte
+    char final = 0;
+    // The parameters as decimal numbers; count -1 when they are not.
+    std::array<int, 3> numbers{};
+    int count = 0;
+};
+
+// Pre: body is the bytes between CSI and the final byte, each a parameter or an intermediate.
+Csi ReadCsi(std::string_view body, char final) {
+    Csi csi;
+    csi.final = final;
+    if (!body.empty() && IsPrivateMarker(body[0])) {
+        csi.marker = body[0];
+        body.remove_prefix(1);
+    }
+    std::size_t end = 0;
+    while (end < body.size() && IsParam(static_cast<unsigned char>(body[end]))) ++end;
+    csi.parameters = body.substr(0, end);
+    csi.intermediates = body.substr(end);
+    csi.count = ParseNumbers(csi.parameters, csi.numbers);
+    return csi;
+}
+
+// Pre: csi has no private marker and no intermediates.
+std::optional<std::uint16_t> CsiKey(const Csi& csi) {
+    if (csi.count < 0 || csi.count > 2) return std::nullopt;
+    int first = csi.count >= 1 ? csi.numbers[0] : 1;
+    int second = csi.count >= 2 ? csi.numbers[1] : 1;
+    char final = csi.final;
+    if (final == '~' || final == '$' || final == '^' || final == '@') {
+        int modifiers = final == '$'   ? kShift
+                        : final == '^' ? kCtrl
+                        : final == '@' ? kCtrl | kShift
+                                       : ModifierBits(second);
+        for (const NumberKey& k : kTildeKeys)
+            if (k.number == first) return NamedKey(k.key, modifiers);
+        return std::nullopt;
+    }
+    if (final == 'Z') return first == 1 ? std::optional(keys::kShiftTab) : std::nullopt;
+    if (first != 1) return std::nullopt;
+    for (const LetterKey& k : kCsiLetterKeys)
+        if (k.final == final) return NamedKey(k.key, ModifierBits(second) | k.implied);
+    return std::nullopt;
+}
+
+// SGR mouse report: CSI < code ; column ; row M (press, motion) or m (release).
+// Pre: csi.marker is '<' and csi has no intermediates.
+std::optional<MouseReport> SgrMouse(const Csi& csi) {
+    MouseReport report;
+    if ((csi.final == 'M' || csi.final == 'm') && csi.count == 3 &&
+        MouseFromCode(csi.numbers[0], csi.numbers[1], csi.numbers[2], csi.final == 'm', report))
+        return report;
+    return std::nullopt;
+}
+
+// X10 mouse report, CSI M and three bytes: button, column and row, each offset by 32.
+// Pre: bytes holds the three.
+std::optional<MouseReport> X10Mouse(std::string_view bytes) {
+    auto offset = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]) - 32; };
+    MouseReport report;
+    if (offset(0) >= 0 && MouseFromCode(offset(0), offset(1), offset(2), false, report))
+        return report;
+    return std::nullopt;
+}
+
+// The Linux console's F1-F5, CSI [ A-E. Pre: final is a final byte.
+std::optional<std::uint16_t> LinuxFunctionKey(char final) {
+    if (final < kLinuxFunctionFirst || final > kLinuxFunctionLast) return std::nullopt;
+    return NamedKey(pc::F(final - kLinuxFunctionFirst + 1), kNone);
+}
+
 }  // namespace
 
 std::optional<std::array<std::uint8_t, 128>> HighBytesForCodeset(std::string_view codeset) {
@@ -208,6 +288,13 @@ KeyDecoder::KeyDecoder(std::optional<std::array<std::uint8_t, 128>> highBytes)
 void KeyDecoder::Key(std::uint16_t keyWord) {
     InputEvent event;
     event.keyWord = keyWord;
+    events_.push_back(event);
+}
+
+void KeyDecoder::Mouse(const MouseReport& report) {
+    InputEvent event;
+    event.kind = InputEvent::Kind::kMouse;
+    event.mouse = report;
     events_.push_back(event);
 }
 
@@ -312,34 +399,23 @@ KeyDecoder::Parse KeyDecoder::ParseEscape(std::size_t& used) {
     return Parse::kDone;
 }
 
+// Finds where the sequence ends and hands it, read once, to the key or the mouse part.
 KeyDecoder::Parse KeyDecoder::ParseCsi(std::size_t& used) {
     if (pending_.size() < 3) return Parse::kIncomplete;
     if (pending_[2] == '[') {
         if (pending_.size() < 4) return Parse::kIncomplete;
-        char final = pending_[3];
-        if (!IsFinal(static_cast<unsigned char>(final))) {
+        if (!IsFinal(static_cast<unsigned char>(pending_[3]))) {
             used = 3;
             return Parse::kDone;
         }
         used = 4;
-        if (final >= kLinuxFunctionFirst && final <= kLinuxFunctionLast)
-            Key(NamedKey(pc::F(final - kLinuxFunctionFirst + 1), kNone));
+        if (auto key = LinuxFunctionKey(pending_[3])) Key(*key);
         return Parse::kDone;
     }
     if (pending_[2] == 'M') {
-        // X10 mouse report: button, column and row as bytes offset by 32.
         if (pending_.size() < 6) return Parse::kIncomplete;
         used = 6;
-        MouseReport report;
-        int code = static_cast<unsigned char>(pending_[3]) - 32;
-        int column = static_cast<unsigned char>(pending_[4]) - 32;
-        int row = static_cast<unsigned char>(pending_[5]) - 32;
-        if (code >= 0 && MouseFromCode(code, column, row, false, report)) {
-            InputEvent event;
-            event.kind = InputEvent::Kind::kMouse;
-            event.mouse = report;
-            events_.push_back(event);
-        }
+        if (auto report = X10Mouse(std::string_view(pending_).substr(3, 3))) Mouse(*report);
         return Parse::kDone;
     }
     std::size_t i = 2;
@@ -358,76 +434,23 @@ KeyDecoder::Parse KeyDecoder::ParseCsi(std::size_t& used) {
     }
     if (i >= pending_.size()) return Parse::kIncomplete;
     used = i + 1;
-    char final = pending_[i];
-    std::string_view params(pending_.data() + 2, i - 2);
-
-    std::array<int, 3> numbers{};
-    if (!params.empty() && params[0] == '<') {
-        // SGR mouse report: CSI < code ; column ; row M (press, motion) or m (release).
-        MouseReport report;
-        if ((final == 'M' || final == 'm') && ParseNumbers(params.substr(1), numbers) == 3 &&
-            MouseFromCode(numbers[0], numbers[1], numbers[2], final == 'm', report)) {
-            InputEvent event;
-            event.kind = InputEvent::Kind::kMouse;
-            event.mouse = report;
-            events_.push_back(event);
-        }
-        return Parse::kDone;
+    Csi csi = ReadCsi(std::string_view(pending_).substr(2, i - 2), pending_[i]);
+    if (!csi.intermediates.empty()) return Parse::kDone;  // none of ours has any
+    if (csi.marker == '<') {
+        if (auto report = SgrMouse(csi)) Mouse(*report);
+    } else if (csi.marker == 0) {
+        if (auto key = CsiKey(csi)) Key(*key);
     }
-    int count = ParseNumbers(params, numbers);
-    if (count < 0 || count > 2) return Parse::kDone;
-    int first = count >= 1 ? numbers[0] : 1;
-    int second = count >= 2 ? numbers[1] : 1;
-    if (final == '~' || final == '$' || final == '^' || final == '@') {
-        int modifiers = final == '$'   ? kShift
-                        : final == '^' ? kCtrl
-                        : final == '@' ? kCtrl | kShift
-                                       : ModifierBits(second);
-        for (const NumberKey& k : kTildeKeys)
-            if (k.number == first) {
-                Key(NamedKey(k.key, modifiers));
-                break;
-            }
-        return Parse::kDone;
-    }
-    if (final == 'Z') {
-        if (first == 1) Key(keys::kShiftTab);
-        return Parse::kDone;
-    }
-    if (first != 1) return Parse::kDone;
-    for (const LetterKey& k : kCsiLetterKeys)
-        if (k.final == final) {
-            Key(NamedKey(k.key, ModifierBits(second) | k.implied));
-            break;
-        }
     return Parse::kDone;
 }
 
 KeyDecoder::Parse KeyDecoder::ParseUtf8(std::size_t& used) {
-    auto lead = static_cast<unsigned char>(pending_[0]);
-    std::size_t extra = lead >= 0xC2 && lead <= 0xDF   ? 1
-                        : lead >= 0xE0 && lead <= 0xEF ? 2
-                        : lead >= 0xF0 && lead <= 0xF4 ? 3
-                                                       : 0;
-    used = 1;
-    if (extra == 0) return Parse::kDone;  // a stray continuation or an impossible lead
-    char32_t cp = lead & (0x3F >> extra);
-    for (std::size_t k = 1; k <= extra; ++k) {
-        if (k >= pending_.size()) return Parse::kIncomplete;
-        auto c = static_cast<unsigned char>(pending_[k]);
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (k == 1 && lead == 0xE0) low = 0xA0;   // overlong
-        if (k == 1 && lead == 0xED) high = 0x9F;  // surrogates
-        if (k == 1 && lead == 0xF0) low = 0x90;   // overlong
-        if (k == 1 && lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-        if (c < low || c > high) {
-            used = k;  // drop the broken start; the offending byte is read anew
-            return Parse::kDone;
-        }
-        cp = cp << 6 | (c & 0x3F);
-    }
-    used = extra + 1;
+    Utf8Sequence sequence = DecodeUtf8(pending_);
+    if (sequence.kind == Utf8Sequence::Kind::kCutOff) return Parse::kIncomplete;
+    // A broken start is dropped; the byte that broke it is read anew.
+    used = sequence.length;
+    if (sequence.kind == Utf8Sequence::Kind::kBroken) return Parse::kDone;
+    char32_t cp = sequence.codePoint;
     if (cp < 0xA0) return Parse::kDone;  // C1 controls
     // A glyph of a control byte typed as a character is that character, not a Ctrl key.
     if (auto byte = Cp437FromUnicode(cp)) Key(keys::KeyWord(0, *byte));

@@ -64,6 +64,7 @@ class KeyDecoder {
     Parse ParseUtf8(std::size_t& used);
     void Drain();
     void Key(std::uint16_t keyWord);
+    void Mouse(const MouseReport& report);
 
     std::optional<std::array<std::uint8_t, 128>> highBytes_;
     std::string pending_;

@@ -6,22 +6,11 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/code_page.h"
+#include "platform/text_codec.h"
 
 namespace platform::host {
 
 namespace {
-
-std::string Utf8FromCp437(std::string_view cp437) {
-    std::string out;
-    for (char c : cp437) {
-        char32_t cp = kCp437ToUnicode[static_cast<unsigned char>(c)];
-        // Control bytes of our own texts stay controls on a stream; glyphs are for the screen.
-        if (static_cast<unsigned char>(c) < 0x20) cp = static_cast<unsigned char>(c);
-        AppendUtf8(out, cp);
-    }
-    return out;
-}
 
 // What a German text shows for its letters where the encoding lacks them.
 std::string_view StandIn(std::string_view utf8Sequence) {
@@ -49,10 +38,10 @@ std::string Convert(std::string_view text, const char* to, const char* from) {
         std::size_t r = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
         if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            // Skip the whole offending UTF-8 sequence, or one byte of anything else.
-            std::size_t skip = 1;
-            while (skip < inLeft && (static_cast<unsigned char>(in[skip]) & 0xC0) == 0x80) ++skip;
-            out += std::string_view(from) == "UTF-8" ? StandIn(std::string_view(in, skip)) : "?";
+            // Skip the whole offending UTF-8 character, or one byte of anything else.
+            bool fromUtf8 = std::string_view(from) == "UTF-8";
+            std::size_t skip = fromUtf8 ? DecodeUtf8(std::string_view(in, inLeft)).length : 1;
+            out += fromUtf8 ? StandIn(std::string_view(in, skip)) : "?";
             in += skip;
             inLeft -= skip;
         }
@@ -62,43 +51,27 @@ std::string Convert(std::string_view text, const char* to, const char* from) {
 }
 
 bool LocaleIsUtf8() {
-    std::string_view codeset = nl_langinfo(CODESET);
-    return codeset == "UTF-8" || codeset == "utf8";
+    return IsUtf8Codeset(nl_langinfo(CODESET));
 }
 
 }  // namespace
 
+bool IsUtf8Codeset(std::string_view codeset) {
+    std::string name;
+    for (char c : codeset)
+        if (c != '-' && c != '_') name += static_cast<char>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
+    return name == "UTF8";
+}
+
 std::string Cp437ToLocale(std::string_view cp437) {
-    std::string utf8 = Utf8FromCp437(cp437);
+    std::string utf8 = Cp437ToUtf8(cp437);
     if (LocaleIsUtf8()) return utf8;
     return Convert(utf8, nl_langinfo(CODESET), "UTF-8");
 }
 
 std::string LocaleToCp437(std::string_view text) {
-    std::string utf8 =
-        LocaleIsUtf8() ? std::string(text) : Convert(text, "UTF-8", nl_langinfo(CODESET));
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t cp = extra ? lead & (0x3F >> extra) : lead;
-        bool valid = lead < 0x80 || (lead >= 0xC2 && i + extra < utf8.size());
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        auto byte = cp < 0x20 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(cp))
-                              : Cp437FromUnicode(cp);
-        out += byte ? static_cast<char>(*byte) : '?';
-    }
-    return out;
+    if (LocaleIsUtf8()) return Utf8ToCp437(text);
+    return Utf8ToCp437(Convert(text, "UTF-8", nl_langinfo(CODESET)));
 }
 
 }  // namespace platform::host

@@ -14,6 +14,7 @@
 #include "platform/host/host_files.h"
 #include "platform/host/write_all.h"
 #include "platform/pc.h"
+#include "platform/text_codec.h"
 
 namespace platform::host {
 
@@ -39,31 +40,6 @@ constexpr std::string_view kConfiguredIntegrationDir = TORLANE_DATA_DIR;
 constexpr bool IsPlainCharacter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '_' || c == '-' || c == '/' || c == '+' || c == ',' || c == ':' || c == '@';
-}
-
-// The length of the well-formed UTF-8 sequence at the start of bytes and its code point, or 0.
-std::size_t DecodeUtf8(std::string_view bytes, char32_t& codePoint) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    std::size_t length = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, minimum = 0x80, codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, minimum = 0x800, codePoint = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, minimum = 0x10000, codePoint = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if ((c & 0xC0) != 0x80) return 0;
-        codePoint = (codePoint << 6) | (c & 0x3F);
-    }
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (codePoint < minimum || codePoint > 0x10FFFF || surrogate) return 0;
-    return length;
 }
 
 void Say(std::string_view line) {
@@ -167,10 +143,10 @@ bool FitsOnCommandLine(std::string_view name) {
             ++i;
             continue;
         }
-        char32_t codePoint = 0;
-        if (std::size_t length = DecodeUtf8(name.substr(i), codePoint)) {
-            if (codePoint <= 0x9F) return false;
-            i += length;
+        if (Utf8Sequence sequence = DecodeUtf8(name.substr(i));
+            sequence.kind == Utf8Sequence::Kind::kCharacter) {
+            if (sequence.codePoint <= 0x9F) return false;
+            i += sequence.length;
         } else {
             if (c <= 0x9F) return false;
             ++i;

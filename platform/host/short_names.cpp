@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "platform/code_page.h"
 #include "platform/dos_path.h"
+#include "platform/text_codec.h"
 
 namespace platform::host {
 
@@ -107,26 +107,14 @@ bool NameToCp437(std::string_view hostName, std::string& out) {
             ++i;
             continue;
         }
-        std::size_t extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
-        char32_t cp = lead & (0x3F >> extra);
-        bool valid = extra > 0 && lead >= 0xC2 && lead <= 0xF4 && i + extra < hostName.size();
-        for (std::size_t k = 1; valid && k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(hostName[i + k]);
-            if ((next & 0xC0) != 0x80) valid = false;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        // Overlong forms and surrogates are not UTF-8 either.
-        if (valid &&
-            ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF)) ||
-             (cp >= 0xD800 && cp <= 0xDFFF)))
-            valid = false;
-        if (!valid) {
+        Utf8Sequence sequence = DecodeUtf8(hostName.substr(i));
+        if (sequence.kind != Utf8Sequence::Kind::kCharacter) {
             MarkUnshown(out, exact);
             ++i;
             continue;
         }
-        i += extra + 1;
-        std::optional<std::uint8_t> byte = cp >= 0x80 ? Cp437FromUnicode(cp) : std::nullopt;
+        i += sequence.length;
+        std::optional<std::uint8_t> byte = Cp437FromUnicode(sequence.codePoint);
         if (byte && *byte >= 0x80)
             out += static_cast<char>(*byte);
         else

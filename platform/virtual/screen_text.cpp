@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/code_page.h"
+#include "platform/text_codec.h"
 
 namespace platform::virtual_pc {
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 #include <filesystem>
 #include <map>
 
@@ -305,6 +306,30 @@ TEST_F(HostFilesTest, TheExactNameWinsOverItsCaseTwins) {
     EXPECT_EQ(host, tree.Path("README.txt"));
     // README.TXT of the tree keeps itself.
     EXPECT_EQ(files->ExpandPath("\\readme.txt").View(), "C:\\README~2.TXT");
+}
+
+// Listings read every host name as UTF-8, so a name made for a new file is UTF-8 too, even under a
+// locale that is not.
+TEST_F(HostFilesTest, ANewFilesNameIsUtf8WhateverTheLocale) {
+    std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    auto files = Open();
+    std::string host;
+    EXPECT_EQ(files->HostPathOf("\\\x9A"
+                                "BER.TXT",
+                                host),
+              dos_error::kFileNotFound);
+    std::setlocale(LC_CTYPE, saved.c_str());
+    EXPECT_EQ(host, tree.Path("\xC3\x9C"
+                              "BER.TXT"));
+    tree.File(
+        "\xC3\x9C"
+        "BER.TXT",
+        "");
+    EXPECT_EQ(List(*Open(), "*.TXT", 0)
+                  .count("\x9A"
+                         "BER.TXT"),
+              1u);
 }
 
 // Directories of a name long enough that each adds "\DIRECT~1" (9 characters) to the DOS path.

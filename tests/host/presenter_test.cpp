@@ -6,7 +6,8 @@
 
 #include <random>
 
-#include "platform/code_page.h"
+#include "platform/host/locale_text.h"
+#include "platform/text_codec.h"
 #include "support/vt_grid.h"
 
 namespace {

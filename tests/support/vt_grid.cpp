@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/text_codec.h"
+
 namespace test_support {
 
 namespace {
@@ -254,18 +256,16 @@ void VtGrid::Feed(std::string_view bytes) {
             Print(c);
             ++i;
         } else {
-            std::size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-            if (extra == 0) {
-                Error("stray UTF-8 byte");
-                ++i;
+            platform::Utf8Sequence sequence =
+                platform::DecodeUtf8(std::string_view(pending_).substr(i));
+            if (sequence.kind == platform::Utf8Sequence::Kind::kCutOff) break;
+            if (sequence.kind == platform::Utf8Sequence::Kind::kBroken) {
+                Error("bytes that are not UTF-8");
+                i += sequence.length;
                 continue;
             }
-            if (i + extra >= pending_.size()) break;
-            char32_t glyph = c & (0x3F >> extra);
-            for (std::size_t k = 1; k <= extra; ++k)
-                glyph = glyph << 6 | (static_cast<unsigned char>(pending_[i + k]) & 0x3F);
-            Print(glyph);
-            i += extra + 1;
+            Print(sequence.codePoint);
+            i += sequence.length;
         }
     }
     pending_.erase(0, i);
