@@ -82,10 +82,10 @@ class Run {
                 vm_.Key(keys::CharacterKey(b));
             }
         }
-        CountedText<67> result;
+        CountedText<80> result;
         bool ended = false;
         vm_.Run([&] {
-            result = EditLine(CountedText<67>(initial_), restore_, requireText_, upCancels_,
+            result = EditLine(CountedText<80>(initial_), restore_, requireText_, upCancels_,
                               downAccepts_, maxLength_, kWindow);
             ended = true;
         });
@@ -162,7 +162,7 @@ class Run {
         FUZZ_CHECK(window.left == left_ && window.right == right_ && window.top == top_ &&
                    window.bottom == bottom_);
         FUZZ_CHECK(vm_.CurrentScreen().cursorHidden);
-        const int limit = std::min<int>(maxLength_, 67);
+        const int limit = std::min<int>(maxLength_, 80);
         FUZZ_CHECK(result.size() <= std::max<std::size_t>(limit, initial_.size()));
         for (char c : result)
             FUZZ_CHECK(initial_.find(c) != std::string::npos ||
