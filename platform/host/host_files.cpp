@@ -233,10 +233,8 @@ int HostFiles::LookUp(const std::string& hostDir, std::string_view component, st
         // Passed through but not read: the component can only be a host name, in UTF-8 as
         // every listing reads them, whatever the locale.
         hostName = Cp437ToUtf8(component);
-        struct stat status {};
-        if (int missing = fileSystem_.Status(Joined(hostDir, hostName), status); missing != 0)
+        if (int missing = AliasUnlisted(given, hostDir, hostName, alias); missing != 0)
             return missing;
-        alias = AliasAlone(given, hostName);
     } else if (error != 0) {
         return error;
     } else {
@@ -250,6 +248,17 @@ int HostFiles::LookUp(const std::string& hostDir, std::string_view component, st
     return 0;
 }
 
+// In a directory that can be passed through but not read, an entry that exists gets the alias
+// of its own name alone.
+int HostFiles::AliasUnlisted(GivenAliases& given, const std::string& hostDir,
+                             const std::string& hostName, DosName& alias) {
+    struct stat status {};
+    if (int missing = fileSystem_.Status(Joined(hostDir, hostName), status); missing != 0)
+        return missing;
+    alias = AliasAlone(given, hostName);
+    return 0;
+}
+
 int HostFiles::AliasOf(const std::string& hostDir, const std::string& hostName, DosName& alias) {
     GivenAliases& given = given_[hostDir];
     if (const DosName* known = given.AliasOf(hostName)) {
@@ -259,10 +268,8 @@ int HostFiles::AliasOf(const std::string& hostDir, const std::string& hostName, 
     std::shared_ptr<const DirectoryListing> listing;
     int error = Listing(hostDir, listing);
     if (error == EACCES) {
-        struct stat status {};
-        if (int missing = fileSystem_.Status(Joined(hostDir, hostName), status); missing != 0)
+        if (int missing = AliasUnlisted(given, hostDir, hostName, alias); missing != 0)
             return missing;
-        alias = AliasAlone(given, hostName);
     } else if (error != 0) {
         return error;
     } else {

@@ -112,6 +112,8 @@ class HostFiles : public DosFiles {
     // The alias of a host entry; 0 or an errno. An alias once given is known without reading
     // the directory again.
     int AliasOf(const std::string& hostDir, const std::string& hostName, DosName& alias);
+    int AliasUnlisted(GivenAliases& given, const std::string& hostDir, const std::string& hostName,
+                      DosName& alias);
     bool SameDirectory(const std::string& a, const std::string& b);
     // Searches hold no listing any more; one that goes on reads its directory again.
     void ReleaseListings();
