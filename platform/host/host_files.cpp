@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/dos_path.h"
 #include "platform/host/file_attributes.h"
+#include "platform/host/host_io.h"
 #include "platform/host/search_list.h"
 #include "platform/text_codec.h"
 
@@ -81,20 +80,9 @@ std::string_view LeafOf(std::string_view dosPath) {
     return at == std::string_view::npos ? dosPath : dosPath.substr(at + 1);
 }
 
-std::string ReadMountInfo() {
-    std::ifstream in("/proc/self/mountinfo");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string HostCwd() {
-    std::vector<char> buffer(4096);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return "/";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
+    std::string cwd = WorkingDirectory();
+    return cwd.empty() ? "/" : cwd;
 }
 
 // What runs as a program on the host: a regular file, links followed, that the user may execute.
