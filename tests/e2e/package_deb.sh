@@ -21,8 +21,10 @@ if grep -v '^\./usr/' <<<"$listing" | grep -qvx '\./'; then fail "files outside 
 
 depends=$(dpkg-deb -f "$package" Depends)
 grep -qE '(^|, )lib(tinfo|ncursesw?)[0-9]' <<<"$depends" || fail "no terminfo library in Depends: $depends"
-# With the C++ runtime linked in, the package needs no runtime library of the compiler.
+# With the C++ runtime linked in (not in a sanitizer build), the package needs no runtime
+# library of the compiler.
 if grep -qx 'TORLANE_STATIC_RUNTIME:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" &&
+    grep -qx 'TORLANE_SANITIZE:BOOL=OFF' "$BUILD_DIR/CMakeCache.txt" &&
     grep -qE 'libstdc\+\+|libgcc-s' <<<"$depends"; then
     fail "the C++ runtime is linked in, yet Depends names it: $depends"
 fi
