@@ -50,7 +50,7 @@ class HostFiles : public DosFiles, public HostPaths {
     // The diskette drives for the BIOS equipment word.
     std::uint16_t EquipmentWord() const;
 
-    // For child programs, the editor and the hand-over to the shell.
+    // HostPaths, for the host components that start programs or hand over to the shell.
     std::string HostCurrentDirectory() override;
     std::uint16_t HostPathOf(std::string_view dosPath, std::string& hostPath) override;
     DosPathList DosSearchList(std::string_view hostList) override;
