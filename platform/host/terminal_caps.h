@@ -17,6 +17,8 @@ struct TerminalCaps {
     bool mouse = false;
     // Has the DEC special graphics set.
     bool lineDrawing = false;
+    // Erases a run of cells with ECH, in the current background (terminfo's ech and bce).
+    bool eraseCharacters = false;
 };
 
 // term may be null (TERM unset). inGnuScreen: a window of GNU screen (STY set, not inside
