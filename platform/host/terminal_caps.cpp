@@ -96,8 +96,10 @@ TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen) {
         caps.lineDrawing = known;
     }
     // tmux erases in the current background, though its entries (kin of GNU screen's, whose
-    // erase keeps the default background) claim neither ech nor bce.
-    caps.eraseCharacters = info.eraseCharacters || std::string_view(term).substr(0, 4) == "tmux";
+    // erase keeps the default background) claim neither ech nor bce. Inside GNU screen a TERM
+    // of another terminal is not to be trusted for it.
+    caps.eraseCharacters =
+        !inGnuScreen && (info.eraseCharacters || std::string_view(term).substr(0, 4) == "tmux");
     // The Linux console reports button presses at best, without motion.
     caps.mouse = known && caps.family != TerminalFamily::kLinux && !inGnuScreen &&
                  (!info.found || info.mouseKey);
