@@ -69,6 +69,8 @@ TEST(TerminalCapsTest, ErasingCharactersWhereTheBackgroundIsKept) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(LookUpTerminal(c.term).eraseCharacters, c.erase) << c.term;
+    // A window of GNU screen that claims to be an xterm.
+    EXPECT_FALSE(LookUpTerminal("xterm-256color", true).eraseCharacters);
 }
 
 TEST(TerminalCapsTest, DisplayChecks) {
