@@ -283,6 +283,54 @@ bool Presenter::RepaintsInFull(const Pc& pc) const {
     return !frameValid_ || (adopted_ && pc.ModeSets() != adoptedModeSets_);
 }
 
+Presenter::Shown Presenter::Save() const {
+    return {frame_,       erased_,       styleKnown_, style_,         charsetKnown_,
+            lineDrawing_, cursorColumn_, cursorRow_,  cursorVisible_, cursorShape_};
+}
+
+void Presenter::Restore(const Shown& shown) {
+    frame_ = shown.frame;
+    erased_ = shown.erased;
+    styleKnown_ = shown.styleKnown;
+    style_ = shown.style;
+    charsetKnown_ = shown.charsetKnown;
+    lineDrawing_ = shown.lineDrawing;
+    cursorColumn_ = shown.cursorColumn;
+    cursorRow_ = shown.cursorRow;
+    cursorVisible_ = shown.cursorVisible;
+    cursorShape_ = shown.cursorShape;
+}
+
+void Presenter::RenderRow(const Pc& pc, bool blinking, int pcRow, int columns) {
+    // 0-based from here on, as the cursor moves count.
+    int row = TerminalRowOfPcRow(pcRow + 1, size_.rows) - 1;
+    if (row < 0) return;
+    for (int column = 0; column < columns; ++column) {
+        int index = pcRow * kColumns + column;
+        Cell cell = CellOf(pc, pcRow, column, blinking);
+        if (cell == frame_[index]) continue;
+        int gapCost = 0;
+        if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < column &&
+            CanRewriteGap(pc, blinking, pcRow, cursorColumn_, column, gapCost) &&
+            gapCost <= MoveCost(column, row)) {
+            for (int gap = cursorColumn_; gap < column; ++gap)
+                WriteCell(pcRow * kColumns + gap, CellOf(pc, pcRow, gap, blinking));
+        }
+        MoveTo(column, row);
+        if (int erased = EraseRun(pc, blinking, pcRow, column, columns); erased > 0) {
+            column += erased - 1;
+            continue;
+        }
+        WriteCell(index, cell);
+    }
+}
+
+void Presenter::RenderRows(const Pc& pc, bool blinking, const std::array<int, kRows>& order,
+                           int columns) {
+    for (int pcRow : order) RenderRow(pc, blinking, pcRow, columns);
+    PlaceCursor(pc);
+}
+
 std::string_view Presenter::Render(const Pc& pc) {
     out_.clear();
     if (adopted_ && pc.ModeSets() != adoptedModeSets_) Invalidate();
@@ -304,30 +352,42 @@ std::string_view Presenter::Render(const Pc& pc) {
         frameValid_ = true;
     }
 
+    // Rows top to bottom; or first the rows whose first change is in the colours the terminal
+    // has now, then the others, which spares switching colours back and forth (a bar moving
+    // down a list). The shorter goes out.
+    std::array<int, kRows> topDown{};
+    std::array<int, kRows> penFirst{};
+    int inPen = 0;
     for (int pcRow = 0; pcRow < kRows; ++pcRow) {
-        // 0-based from here on, as the cursor moves count.
-        int row = TerminalRowOfPcRow(pcRow + 1, size_.rows) - 1;
-        if (row < 0) continue;
-        for (int column = 0; column < columns; ++column) {
-            int index = pcRow * kColumns + column;
+        topDown[pcRow] = pcRow;
+        for (int column = 0; column < columns && styleKnown_; ++column) {
             Cell cell = CellOf(pc, pcRow, column, blinking);
-            if (cell == frame_[index]) continue;
-            int gapCost = 0;
-            if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < column &&
-                CanRewriteGap(pc, blinking, pcRow, cursorColumn_, column, gapCost) &&
-                gapCost <= MoveCost(column, row)) {
-                for (int gap = cursorColumn_; gap < column; ++gap)
-                    WriteCell(pcRow * kColumns + gap, CellOf(pc, pcRow, gap, blinking));
-            }
-            MoveTo(column, row);
-            if (int erased = EraseRun(pc, blinking, pcRow, column, columns); erased > 0) {
-                column += erased - 1;
-                continue;
-            }
-            WriteCell(index, cell);
+            if (cell == frame_[pcRow * kColumns + column]) continue;
+            if (cell.style == style_) penFirst[inPen++] = pcRow;
+            break;
         }
     }
-    PlaceCursor(pc);
+    for (int pcRow = 0, rest = inPen; pcRow < kRows; ++pcRow)
+        if (std::find(penFirst.begin(), penFirst.begin() + inPen, pcRow) ==
+            penFirst.begin() + inPen)
+            penFirst[rest++] = pcRow;
+    if (penFirst == topDown) {
+        RenderRows(pc, blinking, topDown, columns);
+        return out_;
+    }
+    std::size_t start = out_.size();
+    Shown before = Save();
+    RenderRows(pc, blinking, topDown, columns);
+    trial_.assign(out_, start);
+    Shown afterFirstTry = Save();
+    out_.resize(start);
+    Restore(before);
+    RenderRows(pc, blinking, penFirst, columns);
+    if (trial_.size() <= out_.size() - start) {
+        out_.resize(start);
+        out_ += trial_;
+        Restore(afterFirstTry);
+    }
     return out_;
 }
 

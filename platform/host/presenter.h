@@ -1,7 +1,8 @@
 // Video memory onto the terminal. The presenter keeps the frame it last sent and turns each
 // change of video memory into the fewest bytes it can: only the cells that differ, reached by
-// the shortest cursor moves, with only the colour fields that changed, and runs of blanks
-// erased where the terminal erases in the current background. It makes bytes and writes
+// the shortest cursor moves, with only the colour fields that changed, rows in the order that
+// switches colours least, and runs of blanks erased where the terminal erases in the current
+// background. It makes bytes and writes
 // nothing; the terminal sends them in one write.
 #pragma once
 
@@ -66,6 +67,19 @@ class Presenter {
         bool operator==(const Cell&) const = default;
     };
     enum class CursorShape : std::uint8_t { kUnknown, kUnderline, kBlock };
+    // What the terminal shows and is in, kept to try rows in another order.
+    struct Shown {
+        std::array<Cell, kColumns * kRows> frame;
+        std::array<bool, kColumns * kRows> erased;
+        bool styleKnown;
+        Style style;
+        bool charsetKnown;
+        bool lineDrawing;
+        int cursorColumn;
+        int cursorRow;
+        int cursorVisible;
+        CursorShape cursorShape;
+    };
 
     // The cell at a 0-based row and column.
     static Cell CellOf(const Pc& pc, int pcRow, int column, bool blinking);
@@ -84,6 +98,10 @@ class Presenter {
     int EraseRun(const Pc& pc, bool blinking, int pcRow, int column, int columns);
     bool CanRewriteGap(const Pc& pc, bool blinking, int pcRow, int from, int to, int& cost) const;
     bool CursorShown(const Pc& pc) const;
+    Shown Save() const;
+    void Restore(const Shown& shown);
+    void RenderRow(const Pc& pc, bool blinking, int pcRow, int columns);
+    void RenderRows(const Pc& pc, bool blinking, const std::array<int, kRows>& order, int columns);
     void PlaceCursor(const Pc& pc);
 
     const GlyphTable& glyphs_;
@@ -110,6 +128,7 @@ class Presenter {
     CursorShape cursorShape_ = CursorShape::kUnknown;
 
     std::string out_;
+    std::string trial_;
 };
 
 }  // namespace platform::host

@@ -246,6 +246,34 @@ TEST_F(PresenterTest, TheCursorNeverStandsOnAnErasedBlank) {
     EXPECT_EQ(grid.cursorRow, 8);
 }
 
+// A bar moving down a list: its new row goes first while the terminal still has the bar's
+// colours, so each step switches colours once instead of twice.
+TEST_F(PresenterTest, ABarMovingDownSwitchesColoursOncePerStep) {
+    auto drawList = [this](int bar) {
+        for (int row = 11; row <= 19; ++row)
+            for (int column = 28; column <= 51; ++column)
+                pc.PutCell(column, row, static_cast<std::uint8_t>(column == 32 ? 'A' + row : ' '),
+                           row == bar ? 0xF0 : 0xA0);
+    };
+    FillWithEverything(pc);
+    drawList(11);
+    Show();
+    drawList(12);  // from the colours the full screen ended in
+    Show();
+    for (int bar = 13; bar <= 19; ++bar) {
+        drawList(bar);
+        std::string_view out = Show();
+        ExpectGridShowsVideo();
+        std::size_t colourChanges = 0;
+        for (std::size_t at = out.find("\x1b["); at != std::string_view::npos;
+             at = out.find("\x1b[", at + 1)) {
+            std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+            if (end != std::string_view::npos && out[end] == 'm') ++colourChanges;
+        }
+        EXPECT_EQ(colourChanges, 1u) << "bar on row " << bar;
+    }
+}
+
 TEST_F(PresenterTest, CursorFollowsTheBiosShapeAndPosition) {
     Show();
     EXPECT_FALSE(grid.cursorVisible);
