@@ -200,7 +200,6 @@ void Presenter::WriteCell(int index, const Cell& cell) {
 // with the move past it is shorter than writing the run, the run is erased; returns the cells
 // erased, 0 when nothing was sent.
 int Presenter::EraseRun(const Pc& pc, bool blinking, int pcRow, int column, int columns) {
-    if (!eraseCharacters_) return 0;
     Cell blank = CellOf(pc, pcRow, column, blinking);
     // Erasing cannot blink, and leaves a space.
     if (blank.style.blink || glyphs_[blank.ch].View() != " ") return 0;
@@ -317,7 +316,8 @@ void Presenter::RenderRow(const Pc& pc, bool blinking, int pcRow, int columns) {
                 WriteCell(pcRow * kColumns + gap, CellOf(pc, pcRow, gap, blinking));
         }
         MoveTo(column, row);
-        if (int erased = EraseRun(pc, blinking, pcRow, column, columns); erased > 0) {
+        if (int erased = eraseCharacters_ ? EraseRun(pc, blinking, pcRow, column, columns) : 0;
+            erased > 0) {
             column += erased - 1;
             continue;
         }
@@ -326,8 +326,8 @@ void Presenter::RenderRow(const Pc& pc, bool blinking, int pcRow, int columns) {
 }
 
 void Presenter::RenderRows(const Pc& pc, bool blinking, const std::array<int, kRows>& order,
-                           int columns) {
-    for (int pcRow : order) RenderRow(pc, blinking, pcRow, columns);
+                           int count, int columns) {
+    for (int i = 0; i < count; ++i) RenderRow(pc, blinking, order[i], columns);
     PlaceCursor(pc);
 }
 
@@ -352,37 +352,39 @@ std::string_view Presenter::Render(const Pc& pc) {
         frameValid_ = true;
     }
 
-    // Rows top to bottom; or first the rows whose first change is in the colours the terminal
-    // has now, then the others, which spares switching colours back and forth (a bar moving
-    // down a list). The shorter goes out.
+    // The rows with changes top to bottom; or first those whose first change is in the
+    // colours the terminal has now, then the others, which spares switching colours back and
+    // forth (a bar moving down a list). The shorter goes out.
     std::array<int, kRows> topDown{};
     std::array<int, kRows> penFirst{};
-    int inPen = 0;
+    std::array<bool, kRows> startsInPen{};
+    int changed = 0;
     for (int pcRow = 0; pcRow < kRows; ++pcRow) {
-        topDown[pcRow] = pcRow;
-        for (int column = 0; column < columns && styleKnown_; ++column) {
+        if (TerminalRowOfPcRow(pcRow + 1, size_.rows) == 0) continue;
+        for (int column = 0; column < columns; ++column) {
             Cell cell = CellOf(pc, pcRow, column, blinking);
             if (cell == frame_[pcRow * kColumns + column]) continue;
-            if (cell.style == style_) penFirst[inPen++] = pcRow;
+            topDown[changed++] = pcRow;
+            startsInPen[pcRow] = styleKnown_ && cell.style == style_;
             break;
         }
     }
-    for (int pcRow = 0, rest = inPen; pcRow < kRows; ++pcRow)
-        if (std::find(penFirst.begin(), penFirst.begin() + inPen, pcRow) ==
-            penFirst.begin() + inPen)
-            penFirst[rest++] = pcRow;
-    if (penFirst == topDown) {
-        RenderRows(pc, blinking, topDown, columns);
+    int ordered = 0;
+    for (bool inPen : {true, false})
+        for (int i = 0; i < changed; ++i)
+            if (startsInPen[topDown[i]] == inPen) penFirst[ordered++] = topDown[i];
+    if (std::equal(topDown.begin(), topDown.begin() + changed, penFirst.begin())) {
+        RenderRows(pc, blinking, topDown, changed, columns);
         return out_;
     }
     std::size_t start = out_.size();
     Shown before = Save();
-    RenderRows(pc, blinking, topDown, columns);
+    RenderRows(pc, blinking, topDown, changed, columns);
     trial_.assign(out_, start);
     Shown afterFirstTry = Save();
     out_.resize(start);
     Restore(before);
-    RenderRows(pc, blinking, penFirst, columns);
+    RenderRows(pc, blinking, penFirst, changed, columns);
     if (trial_.size() <= out_.size() - start) {
         out_.resize(start);
         out_ += trial_;

@@ -101,7 +101,8 @@ class Presenter {
     Shown Save() const;
     void Restore(const Shown& shown);
     void RenderRow(const Pc& pc, bool blinking, int pcRow, int columns);
-    void RenderRows(const Pc& pc, bool blinking, const std::array<int, kRows>& order, int columns);
+    void RenderRows(const Pc& pc, bool blinking, const std::array<int, kRows>& order, int count,
+                    int columns);
     void PlaceCursor(const Pc& pc);
 
     const GlyphTable& glyphs_;
