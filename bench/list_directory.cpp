@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kTableCapacity = 512;
 
-using platform::host::DriveKind;
+using platform::DriveKind;
 using platform::host::HostFiles;
 using platform::host::PosixFileSystem;
 
@@ -68,7 +68,7 @@ class BigDirectory {
     // As the program starts in the directory.
     std::unique_ptr<HostFiles> Open() {
         return std::make_unique<HostFiles>(
-            fileSystem_, std::vector<platform::host::HostDrive>{{'C', DriveKind::LocalDisk, root_}},
+            fileSystem_, std::vector<platform::host::HostDrive>{{'C', DriveKind::kHardDisk, root_}},
             dir_);
     }
 

@@ -17,7 +17,7 @@ namespace {
 void BM_UpdateClockSameSecond(benchmark::State& state) {
     platform::virtual_pc::VirtualMachine vm;
     vm.Start();
-    SwitchClock(0);
+    SwitchClock(clock_mode::kRun);
     for (auto _ : state) {
         UpdateClock(LastSecond, LastDay);
         benchmark::DoNotOptimize(LastSecond);
@@ -29,7 +29,7 @@ BENCHMARK(BM_UpdateClockSameSecond);
 void BM_UpdateClockNewSecond(benchmark::State& state) {
     platform::virtual_pc::VirtualMachine vm;
     vm.Start();
-    SwitchClock(0);
+    SwitchClock(clock_mode::kRun);
     for (auto _ : state) {
         vm.now.second = static_cast<std::uint8_t>((vm.now.second + 1) % 60);
         UpdateClock(LastSecond, LastDay);

@@ -15,8 +15,8 @@
 
 namespace {
 
+using platform::DriveKind;
 using platform::host::BuildDriveTable;
-using platform::host::DriveKind;
 using platform::host::HostDrive;
 using platform::host::MountEntry;
 using platform::host::MountProbes;
@@ -53,15 +53,15 @@ bool Same(const MountEntry& a, const MountEntry& b) {
 
 int GroupRank(DriveKind kind) {
     switch (kind) {
-        case DriveKind::Diskette:
+        case DriveKind::kDiskette:
             return 0;
-        case DriveKind::LocalDisk:
+        case DriveKind::kHardDisk:
             return 1;
-        case DriveKind::RemovableDisk:
+        case DriveKind::kRemovableDisk:
             return 2;
-        case DriveKind::CdRom:
+        case DriveKind::kCdRom:
             return 3;
-        case DriveKind::Network:
+        case DriveKind::kNetwork:
             return 4;
     }
     return -1;
@@ -103,10 +103,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < drives.size(); ++i) {
         const HostDrive& d = drives[i];
         FUZZ_CHECK(d.letter >= 'A' && d.letter <= 'Z');
-        FUZZ_CHECK((d.kind == DriveKind::Diskette) == (d.letter == 'A' || d.letter == 'B'));
+        FUZZ_CHECK((d.kind == DriveKind::kDiskette) == (d.letter == 'A' || d.letter == 'B'));
         if (d.letter == 'C') {
             sawC = true;
-            FUZZ_CHECK(d.mountPoint == "/" && d.kind == DriveKind::LocalDisk);
+            FUZZ_CHECK(d.mountPoint == "/" && d.kind == DriveKind::kHardDisk);
             continue;
         }
         FUZZ_CHECK(d.mountPoint != "/");
@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(before.letter < d.letter);
         if (before.letter == 'C') continue;
         FUZZ_CHECK(GroupRank(before.kind) <= GroupRank(d.kind));
-        if (before.kind == d.kind && d.kind != DriveKind::Diskette)
+        if (before.kind == d.kind && d.kind != DriveKind::kDiskette)
             FUZZ_CHECK(before.mountPoint <= d.mountPoint);
     }
     FUZZ_CHECK(sawC);

@@ -11,12 +11,8 @@
 #include "toolkit/window_drawing.h"
 #include "toolkit/window_slots.h"
 
-namespace {
-constexpr std::uint8_t kClockStop = 1;
-}  // namespace
-
 void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters, bool useEditor) {
-    SwitchClock(kClockStop);
+    SwitchClock(clock_mode::kStop);
     crt::TextMode(crt::kModeColour80);
     if (useEditor) {
         RunEditor(path);
@@ -48,7 +44,7 @@ void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters,
 }
 
 void RunEditor(const CountedText<80>& file) {
-    SwitchClock(kClockStop);
+    SwitchClock(clock_mode::kStop);
     RestoreDosScreen();
     dos::SwapVectors();
     // The directory just browsed first, then PATH; found nowhere, the empty name cannot start.

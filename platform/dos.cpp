@@ -4,6 +4,7 @@
 
 #include "platform/dos_path.h"
 #include "platform/machine.h"
+#include "platform/search_list.h"
 
 namespace dos {
 
@@ -110,12 +111,7 @@ CountedText<255> GetEnv(std::string_view name) {
 CountedText<79> FSearch(std::string_view name, std::string_view list) {
     if (name.empty()) return {};
     if (Host().files->FileExists(name)) return CountedText<79>(name);
-    std::size_t i = 0;
-    while (i <= list.size()) {
-        std::size_t end = list.find(';', i);
-        if (end == std::string_view::npos) end = list.size();
-        std::string_view dir = list.substr(i, end - i);
-        i = end + 1;
+    for (std::string_view dir : platform::SearchListEntries(list, ';')) {
         if (dir.empty()) continue;
         CountedText<79> candidate(dir);
         if (!platform::IsPathSeparator(static_cast<char>(candidate.Last())) &&

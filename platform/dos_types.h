@@ -41,11 +41,18 @@ struct SearchRec {
     std::uint32_t position = 0;
 };
 
-// The kinds of drive that the probes tell apart (the remote test, the diskette count, the
-// CD-ROM range). A drive line of the list keeps its kind in the byte where a file's line keeps
-// its attributes, so every kind lies above any attribute byte.
+// The kinds of drive. The program tells four apart by the probes (the remote test, the diskette
+// count, the CD-ROM range); a drive line of the list keeps its kind in the byte where a file's
+// line keeps its attributes, so every kind lies above any attribute byte. A removable disk
+// answers the probes as a hard disk does: only a host tells it apart, to order its letters.
 namespace drive_kind {
-enum DriveKind : std::uint8_t { kCdRom = 252, kDiskette = 253, kNetwork = 254, kHardDisk = 255 };
+enum DriveKind : std::uint8_t {
+    kRemovableDisk = 251,
+    kCdRom = 252,
+    kDiskette = 253,
+    kNetwork = 254,
+    kHardDisk = 255
+};
 }  // namespace drive_kind
 using drive_kind::DriveKind;
 

@@ -24,7 +24,7 @@ class ClockTest : public MachineTest {
 
 TEST_F(ClockTest, SwitchedOnItShowsDateAndTimeInWhiteOnLightBlue) {
     Scribble();
-    SwitchClock(0);
+    SwitchClock(clock_mode::kRun);
     EXPECT_EQ(Row(1, 4, 13), "05.03.1997");
     EXPECT_EQ(Row(1, 70, 77), "09:04:07");
     EXPECT_TRUE(platform::virtual_pc::AllAttr(Video(), 4, 1, 13, 1, kClock));
@@ -38,7 +38,7 @@ TEST_F(ClockTest, SwitchedOnItShowsDateAndTimeInWhiteOnLightBlue) {
 }
 
 TEST_F(ClockTest, DrawsOncePerSecondAndTheDateOnlyWhenTheDayChanges) {
-    SwitchClock(0);
+    SwitchClock(clock_mode::kRun);
     Scribble();
     UpdateClock(LastSecond, LastDay);
     EXPECT_EQ(Row(1), std::string(80, '#'));  // same second: nothing
@@ -55,7 +55,7 @@ TEST_F(ClockTest, DrawsOncePerSecondAndTheDateOnlyWhenTheDayChanges) {
 }
 
 TEST_F(ClockTest, PutsBackCursorWindowAndAttribute) {
-    SwitchClock(0);
+    SwitchClock(clock_mode::kRun);
     crt::Window(20, 5, 60, 15);
     crt::GotoXY(7, 3);
     crt::SetTextAttr(0x4E);
@@ -75,9 +75,9 @@ TEST_F(ClockTest, PutsBackCursorWindowAndAttribute) {
 }
 
 TEST_F(ClockTest, SwitchedOffItIsBlankedAndNothingDrawsUntilItIsOnAgain) {
-    SwitchClock(0);
+    SwitchClock(clock_mode::kRun);
     crt::SetTextAttr(0x4E);
-    SwitchClock(1);
+    SwitchClock(clock_mode::kStop);
     EXPECT_TRUE(platform::virtual_pc::AllAttr(Video(), 4, 1, 13, 1, 0x99));
     EXPECT_TRUE(platform::virtual_pc::AllAttr(Video(), 70, 1, 77, 1, 0x99));
     EXPECT_EQ(ClockEnabled, 0);
@@ -90,7 +90,7 @@ TEST_F(ClockTest, SwitchedOffItIsBlankedAndNothingDrawsUntilItIsOnAgain) {
     EXPECT_EQ(Row(1), std::string(80, '#'));
     EXPECT_EQ(crt::TextAttr(), 0x4E);
 
-    SwitchClock(0);
+    SwitchClock(clock_mode::kRun);
     EXPECT_EQ(Row(1, 70, 77), "09:04:30");
 }
 
@@ -122,7 +122,7 @@ TEST_F(ClockTest, WaitInputDiscardsTypeAheadAndEarlierPresses) {
 }
 
 TEST_F(ClockTest, WaitInputKeepsTheClockRunningAndDoesNotUpperCase) {
-    SwitchClock(0);
+    SwitchClock(clock_mode::kRun);
     vm.Tick(1);
     vm.Snapshot();
     vm.Tick(2);

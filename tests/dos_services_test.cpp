@@ -133,6 +133,8 @@ TEST_F(DosServicesTest, TheCommandTailIsSplitAtBlanksAndControls) {
 }
 
 TEST_F(DosServicesTest, DriveProbesAnswerFromTheDriveKinds) {
+    vm.AddDrive('F', DriveKind::kRemovableDisk);
+    Start();
     std::uint16_t attributes = 0;
     EXPECT_TRUE(dos::IsDriveRemote(1, attributes));
     EXPECT_EQ(attributes & 0x0800, 0x0800);  // diskette: local, removable-media calls
@@ -142,6 +144,8 @@ TEST_F(DosServicesTest, DriveProbesAnswerFromTheDriveKinds) {
     EXPECT_EQ(attributes & 0x0800, 0);  // CD-ROM: redirected
     EXPECT_TRUE(dos::IsDriveRemote(5, attributes));
     EXPECT_EQ(attributes & 0x0800, 0);
+    EXPECT_TRUE(dos::IsDriveRemote(6, attributes));
+    EXPECT_EQ(attributes & 0x0800, 0x0800);  // a removable disk answers as a hard disk does
     EXPECT_FALSE(dos::IsDriveRemote(2, attributes));
     EXPECT_FALSE(dos::IsDriveRemote(26, attributes));
     std::uint16_t count = 9, first = 0;

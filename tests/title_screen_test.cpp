@@ -138,7 +138,7 @@ TEST_F(TitleScreenTest, DefaultProgramInfoCentresAnEvenTitleOneColumnLeft) {
 TEST_F(TitleScreenTest, RedrawAfterAChildLeavesTheClockRunningAndTheCursorHidden) {
     SetUpScreen();
     // What a launched program leaves behind.
-    SwitchClock(1);
+    SwitchClock(clock_mode::kStop);
     SetCursorShape(CursorKind::Normal);
     SetBlinkMode(1);
     crt::Window(10, 10, 20, 12);

@@ -68,7 +68,7 @@ void SwitchClock(std::uint8_t mode) {
     ClockEnabled = 1;
     LastDay = kNoDay;
     LastSecond = kNoSecond;
-    if (mode == 1) {
+    if (mode == clock_mode::kStop) {
         // Drawn in the background colour on the background colour: the clock is blanked.
         std::uint8_t foreground = ClockForeground;
         ClockForeground = ClockBackground;

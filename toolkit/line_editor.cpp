@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint8_t kOpenField = 2;
-constexpr std::uint8_t kCloseField = 1;
 constexpr std::uint8_t kMoreLeft = 0x11;   // left-pointing triangle
 constexpr std::uint8_t kMoreRight = 0x10;  // right-pointing triangle
 constexpr std::uint8_t kMouseClick = 1;
@@ -97,7 +95,7 @@ CountedText<80> EditLine(const CountedText<80>& initial, bool restoreOnCancel, b
     const int visible = std::max(width >= x + maxLength + 2 ? maxLength : width - x - 2, 0);
     const int limit = std::min<int>(maxLength, static_cast<int>(CountedText<80>::Capacity()));
     const auto fieldRow = static_cast<std::uint8_t>(crt::WhereY());
-    DrawEditField(kOpenField, fieldRow, maxLength, n);
+    DrawEditField(field_mode::kOpen, fieldRow, maxLength, n);
 
     for (;;) {
         if (s.pos < s.scroll) s.scroll = s.pos;
@@ -123,13 +121,13 @@ CountedText<80> EditLine(const CountedText<80>& initial, bool restoreOnCancel, b
     }
 
     StripTrailingBackslash(s.text);
-    DrawEditField(kCloseField, fieldRow, maxLength, n);
+    DrawEditField(field_mode::kClose, fieldRow, maxLength, n);
     return CancelFlag && restoreOnCancel ? original : s.text;
 }
 
 void DrawEditField(std::uint8_t mode, std::uint8_t row, std::uint8_t width, std::uint8_t n) {
     const WindowSlot& w = WindowTable[n];
-    if (mode == kOpenField) {
+    if (mode == field_mode::kOpen) {
         // Marker column, the text, marker column; cut at the window's next-to-last column.
         const int x = crt::WhereX();
         const int left = w.left + x;
@@ -139,7 +137,7 @@ void DrawEditField(std::uint8_t mode, std::uint8_t row, std::uint8_t width, std:
         SetBackground(EditFieldBackground);
         crt::ClrScr();
         SetCursorShape(CursorKind::Normal);
-    } else if (mode == kCloseField) {
+    } else if (mode == field_mode::kClose) {
         crt::Window(w.left, w.top, w.right, w.bottom);
         crt::GotoXY(1, row);
         SetBackground(w.background);

@@ -11,7 +11,12 @@
 // path of a chosen file comes back to the prompt uncut.
 CountedText<80> EditLine(const CountedText<80>& initial, bool restoreOnCancel, bool requireText,
                          bool upCancels, bool downAccepts, std::uint8_t maxLength, std::uint8_t n);
-// Mode 2 opens the field at the cursor, mode 1 closes it and hides the cursor.
+// The modes of DrawEditField.
+namespace field_mode {
+inline constexpr std::uint8_t kClose = 1;  // the window as it was, the cursor hidden
+inline constexpr std::uint8_t kOpen = 2;   // the field at the cursor, the cursor shown
+}  // namespace field_mode
+// Opens or closes the field of `width` characters on `row` of window n; other modes do nothing.
 void DrawEditField(std::uint8_t mode, std::uint8_t row, std::uint8_t width, std::uint8_t n);
 // Removes one final backslash unless the text is a single character or it follows a colon.
 template <std::size_t N>

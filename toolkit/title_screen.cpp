@@ -68,7 +68,7 @@ void DrawTitleScreen() {
     crt::GotoXY(1, 2);
     RepeatChar(kDoubleLine, crt::TextAttr(), 80);
     WriteCentred(ProgramInfo.subtitle.View(), kCentreColumn, 3);
-    SwitchClock(0);
+    SwitchClock(clock_mode::kRun);
 
     // The first status text is written on row 25 and scrolled up to row 24 by its line end;
     // it must stay within 79 characters, or the wrap would scroll it out of the band.

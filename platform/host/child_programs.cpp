@@ -11,7 +11,8 @@
 #include <utility>
 
 #include "platform/dos_types.h"
-#include "platform/host/host_files.h"
+#include "platform/host/editor_stand_in.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/locale_text.h"
 #include "platform/host/terminal_signals.h"
 #include "platform/host/write_all.h"
@@ -159,21 +160,21 @@ std::vector<std::string> SplitCommandTail(std::string_view tail) {
 }
 
 std::uint16_t ChildPrograms::Execute(std::string_view path, std::string_view commandTail) {
-    std::string directory = files_.HostCurrentDirectory();
+    std::string directory = paths_.HostCurrentDirectory();
     std::vector<std::string> args;
-    std::string program = files_.EditorAt(path);
+    std::string program = editor_.EditorAt(path);
     if (!program.empty()) {
         args.push_back(program);
         std::string_view file = Trimmed(commandTail);
         if (!file.empty()) {
             std::string hostFile;
-            std::uint16_t error = files_.HostPathOf(file, hostFile);
+            std::uint16_t error = paths_.HostPathOf(file, hostFile);
             // A file that does not exist yet is the editor's to create.
             if (error != 0 && error != dos_error::kFileNotFound) return error;
             args.push_back(std::move(hostFile));
         }
     } else {
-        if (std::uint16_t error = files_.HostPathOf(path, program); error != 0) return error;
+        if (std::uint16_t error = paths_.HostPathOf(path, program); error != 0) return error;
         args.push_back(program);
         for (const std::string& word : SplitCommandTail(commandTail))
             args.push_back(Cp437ToLocale(word));

@@ -9,7 +9,8 @@
 
 namespace platform::host {
 
-class HostFiles;
+class EditorStandIn;
+class HostPaths;
 
 // The command tail as words: split at blanks, double quotes group (and are dropped), nothing
 // else is special.
@@ -17,7 +18,7 @@ std::vector<std::string> SplitCommandTail(std::string_view tail);
 
 class ChildPrograms {
   public:
-    explicit ChildPrograms(HostFiles& files) : files_(files) {}
+    ChildPrograms(HostPaths& paths, const EditorStandIn& editor) : paths_(paths), editor_(editor) {}
 
     // Runs the program a DOS path names with the words of the command tail as its arguments;
     // EDIT.COM where it stands for the user's editor runs the editor with the host path of the
@@ -29,7 +30,8 @@ class ChildPrograms {
     std::uint16_t TakeExitCode();
 
   private:
-    HostFiles& files_;
+    HostPaths& paths_;
+    const EditorStandIn& editor_;
     std::uint16_t exitCode_ = 0;
 };
 

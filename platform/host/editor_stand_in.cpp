@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "platform/dos_path.h"
-#include "platform/host/search_list.h"
+#include "platform/search_list.h"
 
 namespace platform::host {
 
@@ -60,22 +60,28 @@ std::string Located(std::string_view name, std::string_view searchList,
     return {};
 }
 
+// The part of a DOS path after its last separator or colon.
+std::string_view LeafOf(std::string_view dosPath) {
+    std::size_t at = dosPath.find_last_of("\\/:");
+    return at == std::string_view::npos ? dosPath : dosPath.substr(at + 1);
+}
+
 }  // namespace
 
-EditorStandIn::EditorStandIn(const char* visual, const char* editor, const char* searchList)
-    : searchList_(searchList ? searchList : kDefaultSearchList) {
+EditorStandIn::EditorStandIn(HostPaths& paths, const char* visual, const char* editor,
+                             const char* searchList)
+    : paths_(paths), searchList_(searchList ? searchList : kDefaultSearchList) {
     std::string_view word = FirstWord(visual);
     if (word.empty()) word = FirstWord(editor);
     chosen_ = word;
 }
 
-EditorStandIn EditorStandIn::FromEnvironment() {
-    return {std::getenv("VISUAL"), std::getenv("EDITOR"), std::getenv("PATH")};
+EditorStandIn EditorStandIn::FromEnvironment(HostPaths& paths) {
+    return {paths, std::getenv("VISUAL"), std::getenv("EDITOR"), std::getenv("PATH")};
 }
 
 bool EditorStandIn::IsNamedBy(std::string_view dosPath) {
-    std::size_t at = dosPath.find_last_of("\\/:");
-    std::string_view leaf = at == std::string_view::npos ? dosPath : dosPath.substr(at + 1);
+    std::string_view leaf = LeafOf(dosPath);
     return leaf.size() == kStandInName.size() &&
            std::equal(leaf.begin(), leaf.end(), kStandInName.begin(),
                       [](char a, char b) { return UpperAscii(a) == b; });
@@ -88,6 +94,77 @@ std::string EditorStandIn::Find(const std::string& currentDir) const {
         if (!path.empty()) return path;
     }
     return {};
+}
+
+DosPathList EditorStandIn::DosSearchPath() const {
+    return paths_.DosSearchList(searchList_);
+}
+
+std::string EditorStandIn::EditorAt(std::string_view dosPath) const {
+    if (!IsNamedBy(dosPath)) return {};
+    std::string current = paths_.HostCurrentDirectory();
+    std::string editor = Find(current);
+    if (editor.empty()) return {};
+    std::string editorDir = editor.substr(0, editor.rfind('/'));
+    if (editorDir.empty()) editorDir = "/";
+
+    // The directory the DOS search reaches the editor in, else the current one.
+    bool reached = paths_.SameDirectory(editorDir, current);
+    DosPathList dosList = DosSearchPath();
+    for (std::string_view entry : SearchListEntries(dosList.View(), ';')) {
+        if (reached) break;
+        std::string host;
+        if (!entry.empty() && paths_.HostPathOf(entry, host) == 0)
+            reached = paths_.SameDirectory(editorDir, host);
+    }
+    std::string standIn = reached ? editorDir : current;
+
+    std::string_view dir = dosPath.substr(0, dosPath.size() - LeafOf(dosPath).size());
+    std::string host;
+    if (paths_.HostPathOf(dir, host) != 0) return {};
+    return paths_.SameDirectory(host, standIn) ? editor : std::string();
+}
+
+std::uint16_t EditorFiles::GetCurrentDir(std::uint8_t drive, DosPath& path) {
+    return files_.GetCurrentDir(drive, path);
+}
+
+std::uint16_t EditorFiles::ChangeDir(std::string_view path) {
+    return files_.ChangeDir(path);
+}
+
+std::uint16_t EditorFiles::FindFirst(std::string_view mask, std::uint8_t attributes,
+                                     SearchRec& rec) {
+    return files_.FindFirst(mask, attributes, rec);
+}
+
+std::uint16_t EditorFiles::FindNext(SearchRec& rec) {
+    return files_.FindNext(rec);
+}
+
+DosPath EditorFiles::ExpandPath(std::string_view name) {
+    return files_.ExpandPath(name);
+}
+
+DosPathList EditorFiles::TypedPath(std::string_view typed) {
+    return files_.TypedPath(typed);
+}
+
+bool EditorFiles::FileExists(std::string_view path) {
+    if (EditorStandIn::IsNamedBy(path)) return !editor_.EditorAt(path).empty();
+    return files_.FileExists(path);
+}
+
+bool EditorFiles::IsProgram(std::string_view path) {
+    return files_.IsProgram(path);
+}
+
+bool EditorFiles::DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) {
+    return files_.DriveDeviceAttributes(drive, attributes);
+}
+
+void EditorFiles::CdRomDrives(std::uint16_t& count, std::uint16_t& first) {
+    files_.CdRomDrives(count, first);
 }
 
 }  // namespace platform::host

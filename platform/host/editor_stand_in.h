@@ -1,18 +1,28 @@
-// Which program stands in for the DOS editor on the host: the user's choice, read once.
+// The user's editor standing in for the DOS editor "EDIT.COM": which program it is (VISUAL,
+// EDITOR and PATH, read once), and the one directory where the DOS name stands for it.
+//
+// The rule lives beside the drives rather than in them. The program finds its editor through
+// the DOS search, which asks FileExists of each candidate along PATH; EditorFiles answers that
+// question for "EDIT.COM" and hands every other call to the drives unchanged, so the drives map
+// paths and know no program, and ChildPrograms asks the same EditorStandIn what to run. The
+// stand-in needs only a few path translations of the drives (HostPaths), not the drives.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "platform/backend.h"
+#include "platform/host/host_paths.h"
+
 namespace platform::host {
 
 class EditorStandIn {
   public:
-    // From the values of VISUAL, EDITOR and PATH (null for unset; a null or blank editor
-    // variable counts as unset, an unset PATH is the shell's default list).
-    EditorStandIn(const char* visual, const char* editor, const char* searchList);
+    // Over the drives' paths, from the values of VISUAL, EDITOR and PATH (null for unset; a
+    // null or blank editor variable counts as unset, an unset PATH is the shell's default list).
+    EditorStandIn(HostPaths& paths, const char* visual, const char* editor, const char* searchList);
     // From the process's environment as it is now.
-    static EditorStandIn FromEnvironment();
+    static EditorStandIn FromEnvironment(HostPaths& paths);
 
     // "EDIT.COM", in any case, is the last part of the DOS path.
     static bool IsNamedBy(std::string_view dosPath);
@@ -24,12 +34,41 @@ class EditorStandIn {
     // host path of an executable file, or "" when there is none.
     std::string Find(const std::string& currentDir) const;
 
-    // PATH, or the shell's default list.
-    const std::string& SearchList() const { return searchList_; }
+    // PATH as the program sees it: the DOS forms of its directories, joined by ";".
+    DosPathList DosSearchPath() const;
+
+    // "EDIT.COM" stands for the user's editor in one directory: the one the editor was found in
+    // when the DOS search reaches it through the current directory or PATH, else the current
+    // directory. The editor's host path when dosPath is that EDIT.COM, else "".
+    std::string EditorAt(std::string_view dosPath) const;
 
   private:
+    HostPaths& paths_;
     std::string chosen_;  // the first word of VISUAL or EDITOR, "" for neither
     std::string searchList_;
+};
+
+// The drives as the program sees them: "EDIT.COM" exists where the stand-in stands and nowhere
+// else, a file of that name on disk included; every other answer is the drives' own.
+class EditorFiles final : public DosFiles {
+  public:
+    EditorFiles(DosFiles& files, const EditorStandIn& editor) : files_(files), editor_(editor) {}
+
+    std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
+    std::uint16_t ChangeDir(std::string_view path) override;
+    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
+                            SearchRec& rec) override;
+    std::uint16_t FindNext(SearchRec& rec) override;
+    DosPath ExpandPath(std::string_view name) override;
+    DosPathList TypedPath(std::string_view typed) override;
+    bool FileExists(std::string_view path) override;
+    bool IsProgram(std::string_view path) override;
+    bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;
+    void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
+
+  private:
+    DosFiles& files_;
+    const EditorStandIn& editor_;
 };
 
 }  // namespace platform::host

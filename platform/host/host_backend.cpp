@@ -32,7 +32,7 @@ Backend HostBackend::Services() {
     backend.mouseDriver = terminal_.HasMouse();
     backend.display = &terminal_;
     backend.input = &terminal_;
-    backend.files = &files_;
+    backend.files = &editorFiles_;
     backend.processes = &processes_;
     backend.process = this;
     backend.clock = this;
@@ -45,7 +45,7 @@ std::string_view HostBackend::CommandTail() {
 
 DosPathList HostBackend::GetEnvironment(std::string_view name) {
     // The program searches PATH with DOS paths.
-    if (name == "PATH") return files_.DosSearchPath();
+    if (name == "PATH") return editor_.DosSearchPath();
     const char* value = std::getenv(std::string(name).c_str());
     return value ? DosPathList(LocaleToCp437(value)) : DosPathList();
 }

@@ -1,10 +1,12 @@
 // The real host: the controlling terminal, the host's files as DOS drives, child programs,
-// the clock, and the program's own process with its command line and end.
+// the clock, and the program's own process with its command line and end. The program sees the
+// drives through the editor stand-in (EditorFiles), which answers for "EDIT.COM" alone.
 #pragma once
 
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/host/editor_stand_in.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_processes.h"
 #include "platform/host/shell_handover.h"
@@ -28,8 +30,10 @@ class HostBackend : public ProcessControl, public SystemClock {
     std::string commandTail_;
     PcConfig display_;
     Terminal terminal_;
-    HostFiles files_{EditorStandIn::FromEnvironment()};
-    HostProcesses processes_{terminal_, files_};
+    HostFiles files_;
+    EditorStandIn editor_{EditorStandIn::FromEnvironment(files_)};
+    EditorFiles editorFiles_{files_, editor_};
+    HostProcesses processes_{terminal_, files_, editor_};
     ShellHandOver shellHandOver_{files_};
 };
 

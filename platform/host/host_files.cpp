@@ -12,7 +12,7 @@
 #include "platform/dos_path.h"
 #include "platform/host/file_attributes.h"
 #include "platform/host/host_io.h"
-#include "platform/host/search_list.h"
+#include "platform/search_list.h"
 #include "platform/text_codec.h"
 
 namespace platform::host {
@@ -74,12 +74,6 @@ std::vector<std::string> NormalComponents(std::string_view hostPath) {
     return parts;
 }
 
-// The part of a DOS path after its last separator or colon.
-std::string_view LeafOf(std::string_view dosPath) {
-    std::size_t at = dosPath.find_last_of("\\/:");
-    return at == std::string_view::npos ? dosPath : dosPath.substr(at + 1);
-}
-
 std::string HostCwd() {
     std::string cwd = WorkingDirectory();
     return cwd.empty() ? "/" : cwd;
@@ -127,21 +121,19 @@ DosName AliasAlone(const GivenAliases& given, const std::string& hostName) {
 
 }  // namespace
 
-HostFiles::HostFiles(EditorStandIn editor)
+HostFiles::HostFiles()
     : HostFiles(SystemFileSystem(),
                 BuildDriveTable(ParseMountInfo(ReadMountInfo()), SystemMountProbes()), HostCwd(),
-                HostHome(), std::move(editor)) {
+                HostHome()) {
     WatchMounts(SystemMountSource(), SystemMountProbes());
 }
 
 HostFiles::HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
-                     const std::string& startDirectory, std::string homeDirectory,
-                     EditorStandIn editor)
+                     const std::string& startDirectory, std::string homeDirectory)
     : fileSystem_(fileSystem),
       cache_(fileSystem),
       homeDirectory_(std::move(homeDirectory)),
-      user_(fileSystem.User()),
-      editor_(std::move(editor)) {
+      user_(fileSystem.User()) {
     for (const HostDrive& d : drives) {
         Drive drive{d, DosPath()};
         drive.currentDir.Append(static_cast<std::uint8_t>(d.letter)).Append(":\\");
@@ -477,7 +469,6 @@ DosPathList HostFiles::TypedPath(std::string_view typed) {
 }
 
 bool HostFiles::FileExists(std::string_view path) {
-    if (EditorStandIn::IsNamedBy(path)) return !EditorAt(path).empty();
     Walk walk = Resolve(path);
     if (walk.drive == nullptr || walk.error != 0 || walk.depth == 0) return false;
     struct stat status {};
@@ -493,14 +484,14 @@ bool HostFiles::DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attribu
     const Drive* d =
         drive >= 1 && drive <= 26 ? DriveOf(static_cast<char>('A' + drive - 1)) : nullptr;
     if (d == nullptr) return false;
-    bool redirected = d->host.kind == DriveKind::Network || d->host.kind == DriveKind::CdRom;
+    bool redirected = d->host.kind == DriveKind::kNetwork || d->host.kind == DriveKind::kCdRom;
     attributes = redirected ? kRemoteDriveAttributes : kLocalDriveAttributes;
     return true;
 }
 
 void HostFiles::CdRomDrives(std::uint16_t& count, std::uint16_t& first) {
     for (const Drive& d : drives_) {
-        if (d.host.kind != DriveKind::CdRom) continue;
+        if (d.host.kind != DriveKind::kCdRom) continue;
         if (count == 0) first = static_cast<std::uint16_t>(d.host.letter - 'A');
         ++count;
     }
@@ -509,7 +500,7 @@ void HostFiles::CdRomDrives(std::uint16_t& count, std::uint16_t& first) {
 std::uint16_t HostFiles::EquipmentWord() const {
     auto diskettes = static_cast<std::uint16_t>(
         std::count_if(drives_.begin(), drives_.end(),
-                      [](const Drive& d) { return d.host.kind == DriveKind::Diskette; }));
+                      [](const Drive& d) { return d.host.kind == DriveKind::kDiskette; }));
     // Bit 0: diskette drives present; bits 6-7: their number less one.
     return diskettes == 0 ? 0 : static_cast<std::uint16_t>(1 | ((diskettes - 1) << 6));
 }
@@ -594,35 +585,6 @@ DosPathList HostFiles::DosSearchList(std::string_view hostList) {
         seen.push_back(std::move(text));
     }
     return DosPathList(list);
-}
-
-DosPathList HostFiles::DosSearchPath() {
-    return DosSearchList(editor_.SearchList());
-}
-
-std::string HostFiles::EditorAt(std::string_view dosPath) {
-    if (!EditorStandIn::IsNamedBy(dosPath)) return {};
-    std::string current = HostCurrentDirectory();
-    std::string editor = editor_.Find(current);
-    if (editor.empty()) return {};
-    std::string editorDir = editor.substr(0, editor.rfind('/'));
-    if (editorDir.empty()) editorDir = "/";
-
-    // The directory the DOS search reaches the editor in, else the current one.
-    bool reached = SameDirectory(editorDir, current);
-    DosPathList dosList = DosSearchPath();
-    for (std::string_view entry : SearchListEntries(dosList.View(), ';')) {
-        if (reached) break;
-        std::string host;
-        if (!entry.empty() && HostPathOf(entry, host) == 0)
-            reached = SameDirectory(editorDir, host);
-    }
-    std::string standIn = reached ? editorDir : current;
-
-    std::string_view dir = dosPath.substr(0, dosPath.size() - LeafOf(dosPath).size());
-    Walk walk = Resolve(dir);
-    if (walk.drive == nullptr || walk.error != 0) return {};
-    return SameDirectory(walk.host, standIn) ? editor : std::string();
 }
 
 }  // namespace platform::host

@@ -14,22 +14,21 @@
 
 #include "platform/backend.h"
 #include "platform/host/directory_listing.h"
-#include "platform/host/editor_stand_in.h"
 #include "platform/host/host_file_system.h"
+#include "platform/host/host_paths.h"
 #include "platform/host/mount_table.h"
 
 namespace platform::host {
 
-class HostFiles : public DosFiles {
+class HostFiles : public DosFiles, public HostPaths {
   public:
     // The real host: drives from /proc/self/mountinfo, the start directory from the host's
     // current directory.
-    explicit HostFiles(EditorStandIn editor);
+    HostFiles();
     // Over the caller's file system calls and drives (in letter order, each with a mount
     // point); the start directory and the user's home ("" for none) are host paths.
     HostFiles(FileSystem& fileSystem, std::vector<HostDrive> drives,
-              const std::string& startDirectory, std::string homeDirectory = "",
-              EditorStandIn editor = {nullptr, nullptr, nullptr});
+              const std::string& startDirectory, std::string homeDirectory = "");
     ~HostFiles() override;
 
     // Drives follow the mount table: when the source reports a change, the next search reads it
@@ -51,27 +50,17 @@ class HostFiles : public DosFiles {
     // The diskette drives for the BIOS equipment word.
     std::uint16_t EquipmentWord() const;
 
-    // For the hand-over to the shell: the host path of the current DOS directory (of its
-    // deepest part that still exists), and the host name of one of its entries given by its DOS
-    // name (a drive such as "C:" gives its mount point; ".." stays ".."; "" when there is none).
-    std::string HostCurrentDirectory();
+    // HostPaths, for the host components that start programs or hand over to the shell.
+    std::string HostCurrentDirectory() override;
+    std::uint16_t HostPathOf(std::string_view dosPath, std::string& hostPath) override;
+    DosPathList DosSearchList(std::string_view hostList) override;
+    bool SameDirectory(const std::string& a, const std::string& b) override;
+    // The host name of an entry of the current DOS directory given by its DOS name (a drive
+    // such as "C:" gives its mount point; ".." stays ".."; "" when there is none).
     std::string HostNameOf(std::string_view dosName);
-
-    // For child programs: the host path a DOS path names. Returns 0, or a DOS error code; with
-    // 2 (only its last component is missing) hostPath still holds where it would be.
-    std::uint16_t HostPathOf(std::string_view dosPath, std::string& hostPath);
     // The DOS form of a host path that exists; empty when it has none (outside every drive, in
     // a directory that cannot be read, or longer than a DOS path).
     DosPath DosPathOf(const std::string& hostPath);
-    // A host search list ("/usr/bin:/bin") as the DOS forms of its directories, joined by ";";
-    // entries without a DOS form are left out.
-    DosPathList DosSearchList(std::string_view hostList);
-    // The editor stand-in's search list (PATH) so: what the program finds as its "PATH".
-    DosPathList DosSearchPath();
-    // "EDIT.COM" stands for the user's editor, in one directory: the one the editor was found in
-    // when the DOS search reaches it through the current directory or PATH, else the current
-    // directory. The editor's host path when dosPath is that EDIT.COM, else "".
-    std::string EditorAt(std::string_view dosPath);
 
   private:
     struct Drive {
@@ -114,7 +103,6 @@ class HostFiles : public DosFiles {
     int AliasOf(const std::string& hostDir, const std::string& hostName, DosName& alias);
     int AliasUnlisted(GivenAliases& given, const std::string& hostDir, const std::string& hostName,
                       DosName& alias);
-    bool SameDirectory(const std::string& a, const std::string& b);
     // Searches hold no listing any more; one that goes on reads its directory again.
     void ReleaseListings();
 
@@ -124,7 +112,6 @@ class HostFiles : public DosFiles {
     std::unordered_map<std::string, GivenAliases> given_;
     std::string homeDirectory_;
     Credentials user_;
-    EditorStandIn editor_;
     std::vector<Drive> drives_;
     char currentDrive_ = 'C';
     std::array<Search, kSearchSlots> searches_;

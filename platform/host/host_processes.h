@@ -6,12 +6,14 @@
 
 namespace platform::host {
 
-class HostFiles;
+class EditorStandIn;
+class HostPaths;
 class Terminal;
 
 class HostProcesses : public DosProcesses {
   public:
-    HostProcesses(Terminal& terminal, HostFiles& files) : terminal_(terminal), children_(files) {}
+    HostProcesses(Terminal& terminal, HostPaths& paths, const EditorStandIn& editor)
+        : terminal_(terminal), children_(paths, editor) {}
     void HandOverTerminal() override;
     void TakeBackTerminal() override;
     std::uint16_t Execute(std::string_view path, std::string_view commandTail) override;

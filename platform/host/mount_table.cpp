@@ -112,15 +112,15 @@ Group Classify(const MountEntry& m, const MountProbes& probes) {
 DriveKind KindOf(Group group) {
     switch (group) {
         case Group::Diskette:
-            return DriveKind::Diskette;
+            return DriveKind::kDiskette;
         case Group::Removable:
-            return DriveKind::RemovableDisk;
+            return DriveKind::kRemovableDisk;
         case Group::CdRom:
-            return DriveKind::CdRom;
+            return DriveKind::kCdRom;
         case Group::Network:
-            return DriveKind::Network;
+            return DriveKind::kNetwork;
         default:
-            return DriveKind::LocalDisk;
+            return DriveKind::kHardDisk;
     }
 }
 
@@ -242,8 +242,8 @@ std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
     std::vector<HostDrive> drives;
     char letter = 'A';
     for (const Candidate& c : diskettes)
-        drives.push_back({letter++, DriveKind::Diskette, c.mount->mountPoint});
-    drives.push_back({'C', DriveKind::LocalDisk, "/"});
+        drives.push_back({letter++, DriveKind::kDiskette, c.mount->mountPoint});
+    drives.push_back({'C', DriveKind::kHardDisk, "/"});
     letter = 'D';
     for (Group group : {Group::Local, Group::Removable, Group::CdRom, Group::Network}) {
         std::vector<Candidate> members;
@@ -277,7 +277,7 @@ std::vector<HostDrive> KeepLetters(const std::vector<HostDrive>& before,
                            [&](const HostDrive& d) { return d.letter == letter; });
     };
     for (const HostDrive* d : fresh) {
-        const bool diskette = d->kind == DriveKind::Diskette;
+        const bool diskette = d->kind == DriveKind::kDiskette;
         char letter = diskette ? 'A' : 'D';
         const char last = diskette ? 'B' : 'Z';
         while (letter <= last && taken(letter)) ++letter;

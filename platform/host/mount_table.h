@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::host {
+#include "platform/dos_types.h"
 
-enum class DriveKind { Diskette, LocalDisk, RemovableDisk, CdRom, Network };
+namespace platform::host {
 
 struct HostDrive {
     char letter = 'C';
-    DriveKind kind = DriveKind::LocalDisk;
+    DriveKind kind = DriveKind::kHardDisk;
     std::string mountPoint;  // host path of the drive's root
 };
 

@@ -38,8 +38,8 @@ void AppendCsi(std::string& out, int n, char final) {
 
 }  // namespace
 
-Presenter::Presenter(const GlyphTable& glyphs, CursorShapes shapes)
-    : glyphs_(glyphs), shapes_(shapes) {}
+Presenter::Presenter(const GlyphTable& glyphs, CursorShapes shapes, bool eraseCharacters)
+    : glyphs_(glyphs), shapes_(shapes), eraseCharacters_(eraseCharacters) {}
 
 Presenter::Cell Presenter::CellOf(const Pc& pc, int pcRow, int column, bool blinking) {
     std::size_t offset = CellOffset(column + 1, pcRow + 1);
@@ -79,13 +79,14 @@ void Presenter::Resize(TerminalSize size) {
 void Presenter::Adopt(const Pc& pc) {
     bool blinking = pc.Blinking();
     for (int i = 0; i < kCells; ++i) frame_[i] = CellOf(pc, i / kColumns, i % kColumns, blinking);
+    erased_.fill(false);
     frameValid_ = true;
     adopted_ = true;
     adoptedModeSets_ = pc.ModeSets();
     Forget();
 }
 
-int Presenter::MoveCost(int column, int row, std::string* out) const {
+int Presenter::MoveCost(int fromColumn, int fromRow, int column, int row, std::string* out) {
     std::string best = "\x1b[";
     if (row != 0 || column != 0) AppendNumber(best, row + 1);
     if (column != 0) {
@@ -94,42 +95,42 @@ int Presenter::MoveCost(int column, int row, std::string* out) const {
     }
     best += 'H';
 
-    if (cursorRow_ >= 0) {
+    if (fromRow >= 0) {
         // Relative moves: a vertical part, then a horizontal one. LF only moves down here:
         // output processing is off and the target row is never the terminal's last.
         std::string vertical;
-        if (row > cursorRow_) {
-            int n = row - cursorRow_;
+        if (row > fromRow) {
+            int n = row - fromRow;
             if (n <= 3)
                 vertical.assign(static_cast<std::size_t>(n), '\n');
             else
                 AppendCsi(vertical, n, 'B');
-        } else if (row < cursorRow_) {
-            AppendCsi(vertical, cursorRow_ - row, 'A');
+        } else if (row < fromRow) {
+            AppendCsi(vertical, fromRow - row, 'A');
         }
         std::string absoluteRow;
         AppendCsi(absoluteRow, row + 1, 'd');
-        if (row != cursorRow_ && absoluteRow.size() < vertical.size()) vertical = absoluteRow;
+        if (row != fromRow && absoluteRow.size() < vertical.size()) vertical = absoluteRow;
 
         std::string horizontal;
         AppendCsi(horizontal, column + 1, 'G');
         auto consider = [&horizontal](const std::string& candidate) {
             if (candidate.size() < horizontal.size()) horizontal = candidate;
         };
-        if (column == cursorColumn_) horizontal.clear();
+        if (column == fromColumn) horizontal.clear();
         if (column == 0) consider("\r");
         if (column > 0) {
             std::string fromStart = "\r";
             AppendCsi(fromStart, column, 'C');
             consider(fromStart);
         }
-        if (cursorColumn_ >= 0 && column > cursorColumn_) {
+        if (fromColumn >= 0 && column > fromColumn) {
             std::string right;
-            AppendCsi(right, column - cursorColumn_, 'C');
+            AppendCsi(right, column - fromColumn, 'C');
             consider(right);
         }
-        if (cursorColumn_ >= 0 && column < cursorColumn_) {
-            int n = cursorColumn_ - column;
+        if (fromColumn >= 0 && column < fromColumn) {
+            int n = fromColumn - column;
             std::string left;
             if (n <= 3)
                 left.assign(static_cast<std::size_t>(n), '\b');
@@ -145,7 +146,7 @@ int Presenter::MoveCost(int column, int row, std::string* out) const {
 
 void Presenter::MoveTo(int column, int row) {
     if (column == cursorColumn_ && row == cursorRow_) return;
-    MoveCost(column, row, &out_);
+    MoveCost(cursorColumn_, cursorRow_, column, row, &out_);
     cursorColumn_ = column;
     cursorRow_ = row;
 }
@@ -189,6 +190,48 @@ void Presenter::PutCell(const Cell& cell) {
     if (cursorColumn_ >= size_.columns) cursorColumn_ = -1;
 }
 
+void Presenter::WriteCell(int index, const Cell& cell) {
+    PutCell(cell);
+    frame_[index] = cell;
+    erased_[index] = false;
+}
+
+// The cursor stands on the first cell of a change. Where a run of blanks starts there and ECH
+// with the move past it is shorter than writing the run, the run is erased; returns the cells
+// erased, 0 when nothing was sent.
+int Presenter::EraseRun(const Pc& pc, bool blinking, int pcRow, int column, int columns) {
+    Cell blank = CellOf(pc, pcRow, column, blinking);
+    // Erasing cannot blink, and leaves a space.
+    if (blank.style.blink || glyphs_[blank.ch].View() != " ") return 0;
+    int end = column;
+    int changedEnd = column;
+    while (end < columns && CellOf(pc, pcRow, end, blinking) == blank) {
+        if (!(blank == frame_[pcRow * kColumns + end])) changedEnd = end + 1;
+        ++end;
+    }
+    end = changedEnd;
+    int run = end - column;
+    int next = end;
+    while (next < columns && CellOf(pc, pcRow, next, blinking) == frame_[pcRow * kColumns + next])
+        ++next;
+    std::string erase;
+    AppendCsi(erase, run, 'X');
+    int eraseCost = static_cast<int>(erase.size());
+    int writeCost = run;
+    if (next < columns) {
+        eraseCost += MoveCost(column, cursorRow_, next, cursorRow_, nullptr);
+        if (next > end) writeCost += MoveCost(end, cursorRow_, next, cursorRow_, nullptr);
+    }
+    if (eraseCost >= writeCost) return 0;
+    SetStyle(blank.style);
+    out_ += erase;
+    for (int cell = column; cell < end; ++cell) {
+        frame_[pcRow * kColumns + cell] = blank;
+        erased_[pcRow * kColumns + cell] = true;
+    }
+    return run;
+}
+
 bool Presenter::CanRewriteGap(const Pc& pc, bool blinking, int pcRow, int from, int to,
                               int& cost) const {
     if (to - from > kMaxGap || !styleKnown_ || !charsetKnown_) return false;
@@ -222,7 +265,13 @@ void Presenter::PlaceCursor(const Pc& pc) {
         out_ += shape == CursorShape::kBlock ? shapes_.block : shapes_.underline;
         cursorShape_ = shape;
     }
-    MoveTo(pc.CursorColumn(), TerminalRowOfPcRow(pc.CursorRow() + 1, size_.rows) - 1);
+    int row = TerminalRowOfPcRow(pc.CursorRow() + 1, size_.rows) - 1;
+    int index = pc.CursorRow() * kColumns + pc.CursorColumn();
+    if (erased_[index]) {
+        MoveTo(pc.CursorColumn(), row);
+        WriteCell(index, frame_[index]);
+    }
+    MoveTo(pc.CursorColumn(), row);
     if (cursorVisible_ != 1) {
         out_ += "\x1b[?25h";
         cursorVisible_ = 1;
@@ -231,6 +280,55 @@ void Presenter::PlaceCursor(const Pc& pc) {
 
 bool Presenter::RepaintsInFull(const Pc& pc) const {
     return !frameValid_ || (adopted_ && pc.ModeSets() != adoptedModeSets_);
+}
+
+Presenter::Shown Presenter::Save() const {
+    return {frame_,       erased_,       styleKnown_, style_,         charsetKnown_,
+            lineDrawing_, cursorColumn_, cursorRow_,  cursorVisible_, cursorShape_};
+}
+
+void Presenter::Restore(const Shown& shown) {
+    frame_ = shown.frame;
+    erased_ = shown.erased;
+    styleKnown_ = shown.styleKnown;
+    style_ = shown.style;
+    charsetKnown_ = shown.charsetKnown;
+    lineDrawing_ = shown.lineDrawing;
+    cursorColumn_ = shown.cursorColumn;
+    cursorRow_ = shown.cursorRow;
+    cursorVisible_ = shown.cursorVisible;
+    cursorShape_ = shown.cursorShape;
+}
+
+void Presenter::RenderRow(const Pc& pc, bool blinking, int pcRow, int columns) {
+    // 0-based from here on, as the cursor moves count.
+    int row = TerminalRowOfPcRow(pcRow + 1, size_.rows) - 1;
+    if (row < 0) return;
+    for (int column = 0; column < columns; ++column) {
+        int index = pcRow * kColumns + column;
+        Cell cell = CellOf(pc, pcRow, column, blinking);
+        if (cell == frame_[index]) continue;
+        int gapCost = 0;
+        if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < column &&
+            CanRewriteGap(pc, blinking, pcRow, cursorColumn_, column, gapCost) &&
+            gapCost <= MoveCost(column, row)) {
+            for (int gap = cursorColumn_; gap < column; ++gap)
+                WriteCell(pcRow * kColumns + gap, CellOf(pc, pcRow, gap, blinking));
+        }
+        MoveTo(column, row);
+        if (int erased = eraseCharacters_ ? EraseRun(pc, blinking, pcRow, column, columns) : 0;
+            erased > 0) {
+            column += erased - 1;
+            continue;
+        }
+        WriteCell(index, cell);
+    }
+}
+
+void Presenter::RenderRows(const Pc& pc, bool blinking, const std::array<int, kRows>& order,
+                           int count, int columns) {
+    for (int i = 0; i < count; ++i) RenderRow(pc, blinking, order[i], columns);
+    PlaceCursor(pc);
 }
 
 std::string_view Presenter::Render(const Pc& pc) {
@@ -250,30 +348,48 @@ std::string_view Presenter::Render(const Pc& pc) {
         cursorColumn_ = 0;
         cursorRow_ = 0;
         frame_.fill(Cell{0, Style{kNoColour, kNoColour, false}});
+        erased_.fill(false);
         frameValid_ = true;
     }
 
+    // The rows with changes top to bottom; or first those whose first change is in the
+    // colours the terminal has now, then the others, which spares switching colours back and
+    // forth (a bar moving down a list). The shorter goes out.
+    std::array<int, kRows> topDown{};
+    std::array<int, kRows> penFirst{};
+    std::array<bool, kRows> startsInPen{};
+    int changed = 0;
     for (int pcRow = 0; pcRow < kRows; ++pcRow) {
-        // 0-based from here on, as the cursor moves count.
-        int row = TerminalRowOfPcRow(pcRow + 1, size_.rows) - 1;
-        if (row < 0) continue;
+        if (TerminalRowOfPcRow(pcRow + 1, size_.rows) == 0) continue;
         for (int column = 0; column < columns; ++column) {
-            int index = pcRow * kColumns + column;
             Cell cell = CellOf(pc, pcRow, column, blinking);
-            if (cell == frame_[index]) continue;
-            int gapCost = 0;
-            if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < column &&
-                CanRewriteGap(pc, blinking, pcRow, cursorColumn_, column, gapCost) &&
-                gapCost <= MoveCost(column, row, nullptr)) {
-                for (int gap = cursorColumn_; gap < column; ++gap)
-                    PutCell(CellOf(pc, pcRow, gap, blinking));
-            }
-            MoveTo(column, row);
-            PutCell(cell);
-            frame_[index] = cell;
+            if (cell == frame_[pcRow * kColumns + column]) continue;
+            topDown[changed++] = pcRow;
+            startsInPen[pcRow] = styleKnown_ && cell.style == style_;
+            break;
         }
     }
-    PlaceCursor(pc);
+    int ordered = 0;
+    for (bool inPen : {true, false})
+        for (int i = 0; i < changed; ++i)
+            if (startsInPen[topDown[i]] == inPen) penFirst[ordered++] = topDown[i];
+    if (std::equal(topDown.begin(), topDown.begin() + changed, penFirst.begin())) {
+        RenderRows(pc, blinking, topDown, changed, columns);
+        return out_;
+    }
+    std::size_t start = out_.size();
+    Shown before = Save();
+    RenderRows(pc, blinking, topDown, changed, columns);
+    trial_.assign(out_, start);
+    Shown afterFirstTry = Save();
+    out_.resize(start);
+    Restore(before);
+    RenderRows(pc, blinking, penFirst, changed, columns);
+    if (trial_.size() <= out_.size() - start) {
+        out_.resize(start);
+        out_ += trial_;
+        Restore(afterFirstTry);
+    }
     return out_;
 }
 

@@ -1,7 +1,9 @@
 // Video memory onto the terminal. The presenter keeps the frame it last sent and turns each
 // change of video memory into the fewest bytes it can: only the cells that differ, reached by
-// the shortest cursor moves, with only the colour fields that changed. It makes bytes and
-// writes nothing; the terminal sends them in one write.
+// the shortest cursor moves, with only the colour fields that changed, rows in the order that
+// switches colours least, and runs of blanks erased where the terminal erases in the current
+// background. It makes bytes and writes
+// nothing; the terminal sends them in one write.
 #pragma once
 
 #include <array>
@@ -32,7 +34,8 @@ inline constexpr CursorShapes kLinuxCursorShapes{"\x1b[?2c", "\x1b[?6c"};
 
 class Presenter {
   public:
-    Presenter(const GlyphTable& glyphs, CursorShapes shapes);
+    // eraseCharacters: ECH erases cells in the current background colour.
+    Presenter(const GlyphTable& glyphs, CursorShapes shapes, bool eraseCharacters = false);
 
     // The bytes that bring the terminal from what it shows to what video memory holds, with
     // the cursor where the BIOS has it; empty when nothing changed.
@@ -64,23 +67,52 @@ class Presenter {
         bool operator==(const Cell&) const = default;
     };
     enum class CursorShape : std::uint8_t { kUnknown, kUnderline, kBlock };
+    // What the terminal shows and is in, kept to try rows in another order.
+    struct Shown {
+        std::array<Cell, kColumns * kRows> frame;
+        std::array<bool, kColumns * kRows> erased;
+        bool styleKnown;
+        Style style;
+        bool charsetKnown;
+        bool lineDrawing;
+        int cursorColumn;
+        int cursorRow;
+        int cursorVisible;
+        CursorShape cursorShape;
+    };
 
     // The cell at a 0-based row and column.
     static Cell CellOf(const Pc& pc, int pcRow, int column, bool blinking);
     void Forget();
     void MoveTo(int column, int row);
-    int MoveCost(int column, int row, std::string* out) const;
+    // The shortest move between two cells, appended to out where it is not null; a from row
+    // of -1 is a cursor nobody knows.
+    static int MoveCost(int fromColumn, int fromRow, int column, int row, std::string* out);
+    int MoveCost(int column, int row) const {
+        return MoveCost(cursorColumn_, cursorRow_, column, row, nullptr);
+    }
     void SetStyle(const Style& style);
     void SetLineDrawing(bool on);
     void PutCell(const Cell& cell);
+    void WriteCell(int index, const Cell& cell);
+    int EraseRun(const Pc& pc, bool blinking, int pcRow, int column, int columns);
     bool CanRewriteGap(const Pc& pc, bool blinking, int pcRow, int from, int to, int& cost) const;
     bool CursorShown(const Pc& pc) const;
+    Shown Save() const;
+    void Restore(const Shown& shown);
+    void RenderRow(const Pc& pc, bool blinking, int pcRow, int columns);
+    void RenderRows(const Pc& pc, bool blinking, const std::array<int, kRows>& order, int count,
+                    int columns);
     void PlaceCursor(const Pc& pc);
 
     const GlyphTable& glyphs_;
     CursorShapes shapes_;
+    bool eraseCharacters_;
     TerminalSize size_;
     std::array<Cell, kColumns * kRows> frame_{};
+    // Blanks erased with ECH: their foreground is the terminal's choice (tmux takes its
+    // default), which shows only where a cursor stands, so that cell is written out first.
+    std::array<bool, kColumns * kRows> erased_{};
     bool frameValid_ = false;
     // Adopted a child's screen at this count of mode sets.
     bool adopted_ = false;
@@ -97,6 +129,7 @@ class Presenter {
     CursorShape cursorShape_ = CursorShape::kUnknown;
 
     std::string out_;
+    std::string trial_;
 };
 
 }  // namespace platform::host

@@ -80,7 +80,8 @@ Terminal::Terminal()
                            std::getenv("STY") != nullptr && std::getenv("TMUX") == nullptr)),
       glyphs_(nl_langinfo(CODESET), caps_.lineDrawing),
       presenter_(glyphs_,
-                 caps_.family == TerminalFamily::kLinux ? kLinuxCursorShapes : kDecCursorShapes),
+                 caps_.family == TerminalFamily::kLinux ? kLinuxCursorShapes : kDecCursorShapes,
+                 caps_.eraseCharacters),
       decoder_(HighBytesForCodeset(nl_langinfo(CODESET))),
       defaultCursor_(caps_.family == TerminalFamily::kLinux ? kLinuxDefaultCursor
                                                             : kDecDefaultCursor) {

@@ -58,6 +58,7 @@ struct Terminfo {
     int colours = -1;
     bool mouseKey = false;
     bool alternateCharset = false;
+    bool eraseCharacters = false;
 };
 
 Terminfo ReadTerminfo(const char* term) {
@@ -70,6 +71,9 @@ Terminfo ReadTerminfo(const char* term) {
     info.mouseKey = kmous != nullptr && kmous != reinterpret_cast<char*>(-1) && *kmous != 0;
     char* smacs = tigetstr(const_cast<char*>("smacs"));
     info.alternateCharset = smacs != nullptr && smacs != reinterpret_cast<char*>(-1);
+    char* ech = tigetstr(const_cast<char*>("ech"));
+    info.eraseCharacters = ech != nullptr && ech != reinterpret_cast<char*>(-1) &&
+                           tigetflag(const_cast<char*>("bce")) > 0;
     del_curterm(cur_term);
     return info;
 }
@@ -91,6 +95,11 @@ TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen) {
         caps.colours = !known ? 0 : name.find("256col") != std::string_view::npos ? 256 : 8;
         caps.lineDrawing = known;
     }
+    // tmux erases in the current background, though its entries (kin of GNU screen's, whose
+    // erase keeps the default background) claim neither ech nor bce. Inside GNU screen a TERM
+    // of another terminal is not to be trusted for it.
+    caps.eraseCharacters =
+        !inGnuScreen && (info.eraseCharacters || std::string_view(term).substr(0, 4) == "tmux");
     // The Linux console reports button presses at best, without motion.
     caps.mouse = known && caps.family != TerminalFamily::kLinux && !inGnuScreen &&
                  (!info.found || info.mouseKey);

@@ -17,11 +17,14 @@ struct TerminalCaps {
     bool mouse = false;
     // Has the DEC special graphics set.
     bool lineDrawing = false;
+    // Erases a run of cells with ECH, in the current background (terminfo's ech and bce).
+    bool eraseCharacters = false;
 };
 
 // term may be null (TERM unset). inGnuScreen: a window of GNU screen (STY set, not inside
 // tmux), whose input parser holds a lone Esc back, until the next key, while a program has mouse
-// reporting on; there the mouse stays off so that Esc works.
+// reporting on; there the mouse stays off so that Esc works. Nor are blanks erased there,
+// whatever TERM says: screen erases in the default background unless told otherwise.
 TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen = false);
 
 // The terminal's colours 0-15 as the VGA shows the sixteen PC colours, and the user's back.

@@ -225,7 +225,8 @@ bool VirtualFiles::DriveDeviceAttributes(std::uint8_t driveNumber, std::uint16_t
     auto it = drives_.find(static_cast<char>('A' + driveNumber - 1));
     if (driveNumber < 1 || driveNumber > 26 || it == drives_.end()) return false;
     const Drive& d = it->second;
-    bool local = d.kind == DriveKind::kHardDisk || d.kind == DriveKind::kDiskette;
+    bool local = d.kind == DriveKind::kHardDisk || d.kind == DriveKind::kRemovableDisk ||
+                 d.kind == DriveKind::kDiskette;
     attributes = d.deviceAttributes.value_or(local ? kRemovableMediaBit : 0);
     return true;
 }

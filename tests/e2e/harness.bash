@@ -109,8 +109,11 @@ keys_then_change() {
     wait_change "$before"
 }
 
-# The pane line holding the text shows it highlighted (bright white background).
-highlighted() { tm capture-pane -e -p -t main | grep -F -- "$1" | grep -qF $'\e[107m'; }
+# The pane line holding the text shows it highlighted (bright white background). The text is
+# matched without the colour changes tmux puts between its cells.
+highlighted() {
+    tm capture-pane -e -p -t main | grep -F $'\e[107m' | sed 's/\x1b\[[0-9;]*m//g' | grep -qF -- "$1"
+}
 # The text of a screen row that stands on the bar (background SGR 107, the PC's white).
 lit() {
     tm capture-pane -p -e -t main -S "$(($1 - 1))" -E "$(($1 - 1))" |

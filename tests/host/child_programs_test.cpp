@@ -7,13 +7,16 @@
 
 #include "host/temp_tree.h"
 #include "platform/dos.h"
+#include "platform/host/editor_stand_in.h"
 #include "platform/host/host_files.h"
 #include "platform/machine.h"
 
 namespace {
 
+using platform::DriveKind;
 using platform::host::ChildPrograms;
-using platform::host::DriveKind;
+using platform::host::EditorFiles;
+using platform::host::EditorStandIn;
 using platform::host::HostFiles;
 using platform::host::PosixFileSystem;
 namespace dos_error = platform::dos_error;
@@ -26,14 +29,18 @@ class ChildProgramsTest : public ::testing::Test {
         tree.Dir("tools");
         tree.Dir("My Documents");
         tree.File("My Documents/Brief an Müller.txt");
-        UseFiles({nullptr, nullptr, nullptr});
+        UseFiles(nullptr, nullptr, nullptr);
     }
 
-    void UseFiles(platform::host::EditorStandIn editor) {
+    // The host files, the editor stand-in with these values of VISUAL, EDITOR and PATH (null
+    // for unset), the drives as the program sees them through it, and the child programs.
+    void UseFiles(const char* visual, const char* editorName, const char* path) {
         files = std::make_unique<HostFiles>(
-            fs, std::vector<platform::host::HostDrive>{{'C', DriveKind::LocalDisk, tree.Root()}},
-            tree.Root(), "", std::move(editor));
-        children = std::make_unique<ChildPrograms>(*files);
+            fs, std::vector<platform::host::HostDrive>{{'C', DriveKind::kHardDisk, tree.Root()}},
+            tree.Root(), "");
+        editor = std::make_unique<EditorStandIn>(*files, visual, editorName, path);
+        programFiles = std::make_unique<EditorFiles>(*files, *editor);
+        children = std::make_unique<ChildPrograms>(*files, *editor);
     }
 
     // A shell script that writes its directory and its arguments, one per line in brackets,
@@ -49,6 +56,8 @@ class ChildProgramsTest : public ::testing::Test {
     TempTree tree;
     PosixFileSystem fs;
     std::unique_ptr<HostFiles> files;
+    std::unique_ptr<EditorStandIn> editor;
+    std::unique_ptr<EditorFiles> programFiles;
     std::unique_ptr<ChildPrograms> children;
 };
 
@@ -97,10 +106,10 @@ TEST_F(ChildProgramsTest, StartFailures) {
 class EditorTest : public ChildProgramsTest {
   protected:
     struct Process : platform::ProcessControl {
-        HostFiles* files;
+        EditorStandIn* editor;
         std::string_view CommandTail() override { return {}; }
         platform::DosPathList GetEnvironment(std::string_view name) override {
-            return name == "PATH" ? files->DosSearchPath() : platform::DosPathList();
+            return name == "PATH" ? editor->DosSearchPath() : platform::DosPathList();
         }
         void WriteStandardOutput(std::string_view) override {}
         void Terminate(std::uint8_t, const platform::Pc&) override { std::abort(); }
@@ -124,12 +133,12 @@ class EditorTest : public ChildProgramsTest {
 
     // The host files with these values of VISUAL, EDITOR and PATH (null for unset), and a
     // machine over them in the directory SUB.
-    void Start(const char* visual, const char* editor, const std::string& path) {
-        UseFiles({visual, editor, path.c_str()});
-        process.files = files.get();
+    void Start(const char* visual, const char* editorName, const std::string& path) {
+        UseFiles(visual, editorName, path.c_str());
+        process.editor = editor.get();
         processes.children = children.get();
         platform::Backend backend;
-        backend.files = files.get();
+        backend.files = programFiles.get();
         backend.processes = &processes;
         backend.process = &process;
         machine = std::make_unique<platform::Machine>(backend);
@@ -196,10 +205,9 @@ TEST_F(ChildProgramsTest, ABlankEditorVariableCountsAsUnset) {
     Script("bin/myed", "record");
     Script("bin/vi", "vi");
     const std::string path = tree.Path("bin");
-    EXPECT_EQ(platform::host::EditorStandIn(" \t", "myed -x", path.c_str()).Find(tree.Root()),
+    EXPECT_EQ(EditorStandIn(*files, " \t", "myed -x", path.c_str()).Find(tree.Root()),
               tree.Path("bin/myed"));
-    EXPECT_EQ(platform::host::EditorStandIn("", " ", path.c_str()).Find(tree.Root()),
-              tree.Path("bin/vi"));
+    EXPECT_EQ(EditorStandIn(*files, "", " ", path.c_str()).Find(tree.Root()), tree.Path("bin/vi"));
 }
 
 TEST_F(EditorTest, NoEditorCannotBeRun) {

@@ -16,9 +16,9 @@
 namespace {
 
 using platform::DosPath;
+using platform::DriveKind;
 using platform::SearchRec;
 using platform::host::Credentials;
-using platform::host::DriveKind;
 using platform::host::HostDrive;
 using platform::host::HostFiles;
 using platform::host::NameBlock;
@@ -73,8 +73,8 @@ class HostFilesTest : public ::testing::Test {
 
     // C: is the tree; D: a second drive for the probes.
     std::unique_ptr<HostFiles> Open(const std::string& start = "") {
-        std::vector<HostDrive> drives = {{'C', DriveKind::LocalDisk, tree.Root()},
-                                         {'D', DriveKind::Network, tree.Path("sub")}};
+        std::vector<HostDrive> drives = {{'C', DriveKind::kHardDisk, tree.Root()},
+                                         {'D', DriveKind::kNetwork, tree.Path("sub")}};
         return std::make_unique<HostFiles>(fs, drives, start.empty() ? tree.Root() : start);
     }
 
@@ -348,7 +348,7 @@ TEST_F(HostFilesTest, TypedPathsInTheFormThePathSplitTakes) {
     tree.File("long file name.text");
     tree.File("readme.txt");
     tree.File("README.txt");
-    std::vector<HostDrive> drives = {{'C', DriveKind::LocalDisk, tree.Root()}};
+    std::vector<HostDrive> drives = {{'C', DriveKind::kHardDisk, tree.Root()}};
     HostFiles files(fs, drives, tree.Root(), tree.Path("home/user"));
     const std::pair<const char*, const char*> cases[] = {
         {"long file name.text", "LONGFI~1.TEX"},
@@ -419,7 +419,7 @@ TEST_F(HostFilesTest, ATraverseOnlyParentStillLeadsToTheStartDirectory) {
     chmod(tree.Path("trav").c_str(), 0711);
     std::string seen = AsNobody([&] {
         PosixFileSystem real;
-        HostFiles files(real, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Path("trav/inner"));
+        HostFiles files(real, {{'C', DriveKind::kHardDisk, tree.Root()}}, tree.Path("trav/inner"));
         std::string home = CurrentDir(files);
         std::string text = home + " | " + Names(List(files, "*.*", 0x31)) + "| ";
         text += std::to_string(files.ChangeDir(home)) + " ";
@@ -446,7 +446,7 @@ TEST_F(HostFilesTest, AReadableButUnsearchableDirectoryListsItsEntriesByKind) {
     chmod(tree.Path("shown").c_str(), 0744);
     std::string seen = AsNobody([&] {
         PosixFileSystem real;
-        HostFiles files(real, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Root());
+        HostFiles files(real, {{'C', DriveKind::kHardDisk, tree.Root()}}, tree.Root());
         return Names(List(files, "SHOWN\\*.*", 0x31));
     });
     EXPECT_EQ(seen, ".=16 ..=16 A.TXT=32 LINK=32 SUBDIR~1=16 ");
@@ -505,9 +505,9 @@ TEST_F(HostFilesTest, HostPathsInDosForm) {
 
 TEST_F(HostFilesTest, DriveProbes) {
     std::vector<HostDrive> drives = {
-        {'A', DriveKind::Diskette, tree.Root()},      {'C', DriveKind::LocalDisk, tree.Root()},
-        {'D', DriveKind::RemovableDisk, tree.Root()}, {'E', DriveKind::CdRom, tree.Root()},
-        {'F', DriveKind::CdRom, tree.Root()},         {'G', DriveKind::Network, tree.Root()}};
+        {'A', DriveKind::kDiskette, tree.Root()},      {'C', DriveKind::kHardDisk, tree.Root()},
+        {'D', DriveKind::kRemovableDisk, tree.Root()}, {'E', DriveKind::kCdRom, tree.Root()},
+        {'F', DriveKind::kCdRom, tree.Root()},         {'G', DriveKind::kNetwork, tree.Root()}};
     HostFiles files(fs, drives, tree.Root());
     EXPECT_EQ(files.EquipmentWord(), 0x0001);  // one diskette drive
     std::uint16_t attributes = 0;
@@ -526,12 +526,12 @@ TEST_F(HostFilesTest, DriveProbes) {
     EXPECT_EQ(count, 2);
     EXPECT_EQ(first, 4);  // E:
 
-    std::vector<HostDrive> two = {{'A', DriveKind::Diskette, tree.Root()},
-                                  {'B', DriveKind::Diskette, tree.Root()},
-                                  {'C', DriveKind::LocalDisk, tree.Root()}};
+    std::vector<HostDrive> two = {{'A', DriveKind::kDiskette, tree.Root()},
+                                  {'B', DriveKind::kDiskette, tree.Root()},
+                                  {'C', DriveKind::kHardDisk, tree.Root()}};
     EXPECT_EQ(HostFiles(fs, two, tree.Root()).EquipmentWord(), 0x0041);
     EXPECT_EQ(
-        HostFiles(fs, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Root()).EquipmentWord(), 0);
+        HostFiles(fs, {{'C', DriveKind::kHardDisk, tree.Root()}}, tree.Root()).EquipmentWord(), 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-using platform::host::DriveKind;
+using platform::DriveKind;
 using platform::host::HostFiles;
 using platform::host::PosixFileSystem;
 
@@ -43,7 +43,7 @@ TEST(HostPrograms, ARegularFileTheUserMayExecute) {
     };
 
     PosixFileSystem fs;
-    HostFiles files(fs, {{'C', DriveKind::LocalDisk, tree.Root()}}, tree.Root());
+    HostFiles files(fs, {{'C', DriveKind::kHardDisk, tree.Root()}}, tree.Root());
     // The names a DOS rule would take for programs are there.
     ASSERT_TRUE(files.FileExists("C:\\README~1.COM"));
     ASSERT_TRUE(files.FileExists("C:\\EXAMPLE.COM\\NOTES.TXT"));

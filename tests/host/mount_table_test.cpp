@@ -7,8 +7,8 @@
 
 namespace {
 
+using platform::DriveKind;
 using platform::host::BuildDriveTable;
-using platform::host::DriveKind;
 using platform::host::HostDrive;
 using platform::host::MountProbes;
 using platform::host::ParseMountInfo;
@@ -45,13 +45,26 @@ MountProbes CannedProbes() {
     return probes;
 }
 
+const char* KindName(DriveKind kind) {
+    switch (kind) {
+        case DriveKind::kDiskette:
+            return "diskette";
+        case DriveKind::kHardDisk:
+            return "local";
+        case DriveKind::kRemovableDisk:
+            return "removable";
+        case DriveKind::kCdRom:
+            return "cd-rom";
+        case DriveKind::kNetwork:
+            return "network";
+    }
+    return "?";
+}
+
 std::string Describe(const std::vector<HostDrive>& drives) {
     std::string text;
-    for (const HostDrive& d : drives) {
-        constexpr const char* kKinds[] = {"diskette", "local", "removable", "cd-rom", "network"};
-        text += std::string(1, d.letter) + ": " + kKinds[static_cast<int>(d.kind)] + " " +
-                d.mountPoint + "\n";
-    }
+    for (const HostDrive& d : drives)
+        text += std::string(1, d.letter) + ": " + KindName(d.kind) + " " + d.mountPoint + "\n";
     return text;
 }
 
@@ -159,7 +172,7 @@ TEST(MountTable, MoreDrivesThanLettersEndAtZAndKeepTheCdRomsTogether) {
     EXPECT_EQ(drives[20].mountPoint, "/mnt/disk29");
     std::set<char> cdLetters;
     for (const HostDrive& d : drives)
-        if (d.kind == DriveKind::CdRom) cdLetters.insert(d.letter);
+        if (d.kind == DriveKind::kCdRom) cdLetters.insert(d.letter);
     EXPECT_EQ(cdLetters, (std::set<char>{'X', 'Y', 'Z'}));
 }
 

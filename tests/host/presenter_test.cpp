@@ -42,6 +42,48 @@ bool ColoursMatch(const test_support::VtCell& cell, std::uint8_t attr, bool blin
            cell.blink == (blinking && (attr & 0x80) != 0);
 }
 
+// Many frames of random edits, each replayed onto the same grid; the grid must always show
+// video memory. The terminal is exactly 80 x 25, so the last column and row are its edges.
+// blanksOften: a third of the runs are blanks, for a presenter that erases them.
+void ReplayRandomEdits(Pc& pc, Presenter& presenter, bool blanksOften) {
+    VtGrid exact(80, 25);
+    std::mt19937 random(1997);
+    FillWithEverything(pc);
+    exact.Feed(presenter.Render(pc));
+    for (int frame = 0; frame < 300; ++frame) {
+        int edits = static_cast<int>(random() % 40);
+        for (int e = 0; e < edits; ++e) {
+            int column = static_cast<int>(random() % 80) + 1;
+            int row = static_cast<int>(random() % 25) + 1;
+            int run = static_cast<int>(random() % 12) + 1;
+            auto ch = static_cast<std::uint8_t>(blanksOften && random() % 3 == 0 ? ' ' : random());
+            auto attr = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0x1E);
+            for (int k = 0; k < run && column + k <= 80; ++k) pc.PutCell(column + k, row, ch, attr);
+        }
+        if (frame % 7 == 0) pc.SetBlinking(!pc.Blinking());
+        if (frame % 5 == 0) {
+            pc.SetCursorPosition(static_cast<int>(random() % 25), static_cast<int>(random() % 80));
+            pc.SetCursorShape(frame % 2 ? 6 : 0x20, 7);
+        }
+        exact.Feed(presenter.Render(pc));
+        ASSERT_TRUE(exact.errors.empty()) << "frame " << frame << ": " << exact.errors.front();
+        for (int row = 1; row <= 25; ++row)
+            for (int column = 1; column <= 80; ++column) {
+                const auto& cell = exact.At(column, row);
+                ASSERT_TRUE(cell.glyph == platform::kCp437ToUnicode[pc.CharAt(column, row)] &&
+                            ColoursMatch(cell, pc.AttrAt(column, row), pc.Blinking()))
+                    << "frame " << frame << " cell " << column << "," << row;
+            }
+        bool shown = (pc.CursorStartLine() & platform::kCursorHiddenStart) == 0;
+        ASSERT_EQ(exact.cursorVisible, shown) << "frame " << frame;
+        if (shown) {
+            ASSERT_EQ(exact.cursorColumn, pc.CursorColumn() + 1) << "frame " << frame;
+            ASSERT_EQ(exact.cursorRow, pc.CursorRow() + 1) << "frame " << frame;
+            ASSERT_FALSE(exact.At(exact.cursorColumn, exact.cursorRow).erased) << "frame " << frame;
+        }
+    }
+}
+
 class PresenterTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -134,43 +176,101 @@ TEST_F(PresenterTest, OneChangedCellCostsAFewBytesAndNothingChangedCostsNone) {
     ExpectGridShowsVideo();
 }
 
-// Many frames of random edits, each replayed onto the same grid; the grid must always show
-// video memory. The terminal is exactly 80 x 25, so the last column and row are its edges.
 TEST_F(PresenterTest, RandomEditsAlwaysLeaveTheTerminalShowingVideoMemory) {
-    VtGrid exact(80, 25);
-    std::mt19937 random(1997);
+    ReplayRandomEdits(pc, presenter, false);
+}
+
+TEST_F(PresenterTest, RandomEditsWithErasedBlanksLeaveTheTerminalShowingVideoMemory) {
+    Presenter erasing{glyphs, platform::host::kDecCursorShapes, true};
+    ReplayRandomEdits(pc, erasing, true);
+}
+
+// Runs of blanks go out as ECH where that is shorter, in the run's own colours and exactly
+// its length; what erasing cannot show (blink, a glyph that is no space) is written.
+TEST_F(PresenterTest, RunsOfBlanksAreErasedInTheirColoursAndLength) {
+    struct Case {
+        int column, row, length;
+        std::uint8_t ch, attr;
+        bool blinking;
+        const char* erase;  // the ECH expected, or null
+    };
+    const Case cases[] = {
+        {10, 5, 20, ' ', 0x1E, false, "\x1b[20X"},
+        {61, 7, 20, ' ', 0x4F, false, "\x1b[20X"},  // to the last column of 80, not beyond
+        {3, 9, 6, 0x00, 0xE0, false, "\x1b[6X"},    // NUL shows as a space; bright background
+        {1, 25, 80, ' ', 0x70, false, "\x1b[80X"},  // a whole row
+        {30, 12, 3, ' ', 0x1E, false, nullptr},     // shorter written than erased
+        {30, 14, 12, ' ', 0x9E, true, nullptr},     // blinking
+        {30, 16, 12, 0xFF, 0x1E, false, nullptr},   // no-break space
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column * 100 + c.row);
+        Presenter erasing{glyphs, platform::host::kDecCursorShapes, true};
+        Presenter writing{glyphs, platform::host::kDecCursorShapes};
+        VtGrid other(100, 30);
+        grid = VtGrid(100, 30);
+        pc.SetBlinking(c.blinking);
+        FillWithEverything(pc);
+        grid.Feed(erasing.Render(pc));
+        other.Feed(writing.Render(pc));
+        for (int k = 0; k < c.length; ++k) pc.PutCell(c.column + k, c.row, c.ch, c.attr);
+        std::string erased(erasing.Render(pc));
+        std::string written(writing.Render(pc));
+        grid.Feed(erased);
+        ExpectGridShowsVideo();
+        if (c.erase) {
+            EXPECT_NE(erased.find(c.erase), std::string::npos) << erased;
+            EXPECT_LT(erased.size(), written.size());
+        } else {
+            EXPECT_EQ(erased, written);
+        }
+    }
+}
+
+// Where the cursor stands on an erased blank, the blank is written: the terminal may have
+// given it a foreground of its own, and a cursor shows it.
+TEST_F(PresenterTest, TheCursorNeverStandsOnAnErasedBlank) {
+    Presenter erasing{glyphs, platform::host::kDecCursorShapes, true};
     FillWithEverything(pc);
-    exact.Feed(presenter.Render(pc));
-    for (int frame = 0; frame < 300; ++frame) {
-        int edits = static_cast<int>(random() % 40);
-        for (int e = 0; e < edits; ++e) {
-            int column = static_cast<int>(random() % 80) + 1;
-            int row = static_cast<int>(random() % 25) + 1;
-            int run = static_cast<int>(random() % 12) + 1;
-            auto ch = static_cast<std::uint8_t>(random());
-            auto attr = static_cast<std::uint8_t>(random() % 4 == 0 ? random() : 0x1E);
-            for (int k = 0; k < run && column + k <= 80; ++k) pc.PutCell(column + k, row, ch, attr);
+    grid.Feed(erasing.Render(pc));
+    for (int column = 11; column <= 40; ++column) pc.PutCell(column, 8, ' ', 0x4E);
+    grid.Feed(erasing.Render(pc));
+    ASSERT_TRUE(grid.At(20, 8).erased);
+    pc.SetCursorShape(6, 7);
+    pc.SetCursorPosition(7, 19);
+    grid.Feed(erasing.Render(pc));
+    ExpectGridShowsVideo();
+    EXPECT_FALSE(grid.At(20, 8).erased);
+    EXPECT_TRUE(grid.At(21, 8).erased);
+    EXPECT_EQ(grid.cursorColumn, 20);
+    EXPECT_EQ(grid.cursorRow, 8);
+}
+
+// A bar moving down a list: its new row goes first while the terminal still has the bar's
+// colours, so each step switches colours once instead of twice.
+TEST_F(PresenterTest, ABarMovingDownSwitchesColoursOncePerStep) {
+    auto drawList = [this](int bar) {
+        for (int row = 11; row <= 19; ++row)
+            for (int column = 28; column <= 51; ++column)
+                pc.PutCell(column, row, static_cast<std::uint8_t>(column == 32 ? 'A' + row : ' '),
+                           row == bar ? 0xF0 : 0xA0);
+    };
+    FillWithEverything(pc);
+    drawList(11);
+    Show();
+    drawList(12);  // from the colours the full screen ended in
+    Show();
+    for (int bar = 13; bar <= 19; ++bar) {
+        drawList(bar);
+        std::string_view out = Show();
+        ExpectGridShowsVideo();
+        std::size_t colourChanges = 0;
+        for (std::size_t at = out.find("\x1b["); at != std::string_view::npos;
+             at = out.find("\x1b[", at + 1)) {
+            std::size_t end = out.find_first_not_of("0123456789;", at + 2);
+            if (end != std::string_view::npos && out[end] == 'm') ++colourChanges;
         }
-        if (frame % 7 == 0) pc.SetBlinking(!pc.Blinking());
-        if (frame % 5 == 0) {
-            pc.SetCursorPosition(static_cast<int>(random() % 25), static_cast<int>(random() % 80));
-            pc.SetCursorShape(frame % 2 ? 6 : 0x20, 7);
-        }
-        exact.Feed(presenter.Render(pc));
-        ASSERT_TRUE(exact.errors.empty()) << "frame " << frame << ": " << exact.errors.front();
-        for (int row = 1; row <= 25; ++row)
-            for (int column = 1; column <= 80; ++column) {
-                const auto& cell = exact.At(column, row);
-                ASSERT_TRUE(cell.glyph == platform::kCp437ToUnicode[pc.CharAt(column, row)] &&
-                            ColoursMatch(cell, pc.AttrAt(column, row), pc.Blinking()))
-                    << "frame " << frame << " cell " << column << "," << row;
-            }
-        bool shown = (pc.CursorStartLine() & platform::kCursorHiddenStart) == 0;
-        ASSERT_EQ(exact.cursorVisible, shown) << "frame " << frame;
-        if (shown) {
-            ASSERT_EQ(exact.cursorColumn, pc.CursorColumn() + 1) << "frame " << frame;
-            ASSERT_EQ(exact.cursorRow, pc.CursorRow() + 1) << "frame " << frame;
-        }
+        EXPECT_EQ(colourChanges, 1u) << "bar on row " << bar;
     }
 }
 

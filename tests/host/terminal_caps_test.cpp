@@ -47,6 +47,32 @@ TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
     EXPECT_EQ(LookUpTerminal("screen-256color", true).colours, 256);
 }
 
+// ECH only where the terminal erases in the current background; tmux by its name, as its
+// entries claim neither; GNU screen's, and kitty's, keep the default background.
+TEST(TerminalCapsTest, ErasingCharactersWhereTheBackgroundIsKept) {
+    struct Case {
+        const char* term;
+        bool erase;
+    };
+    const Case cases[] = {
+        {"xterm-256color", true},
+        {"rxvt-unicode", true},
+        {"linux", true},
+        {"tmux-256color", true},
+        {"tmux", true},
+        {"screen-256color", false},
+        {"screen", false},
+        {"rxvt", false},  // bce without ech
+        {"vt100", false},
+        {"no-such-terminal", false},
+        {"xterm-nosuchvariant", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LookUpTerminal(c.term).eraseCharacters, c.erase) << c.term;
+    // A window of GNU screen that claims to be an xterm.
+    EXPECT_FALSE(LookUpTerminal("xterm-256color", true).eraseCharacters);
+}
+
 TEST(TerminalCapsTest, DisplayChecks) {
     auto colour = LookUpTerminal("xterm");
     auto mono = LookUpTerminal("vt100");

@@ -205,6 +205,14 @@ void VtGrid::Csi(std::string_view params, char intermediate, char final) {
             for (VtCell& cell : cells_) cell = VtCell{U' ', -1, pen_.bg, false};
             ++clears;
             break;
+        case 'X':
+            // Erases from the cursor to the right edge at most, in the pen's colours without
+            // blink; the cursor stays.
+            for (int column = cursorColumn;
+                 column < cursorColumn + Param(n, 0, 1) && column <= columns_; ++column)
+                cells_[static_cast<std::size_t>((cursorRow - 1) * columns_ + column - 1)] =
+                    VtCell{U' ', pen_.fg, pen_.bg, false, true};
+            break;
         case 'm':
             Sgr(params);
             break;

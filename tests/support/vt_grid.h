@@ -1,5 +1,6 @@
 // A small terminal for the tests: replays what the presenter sends into a grid of cells with
-// their glyphs and colours, the way xterm and its kin would show it. It knows the sequences
+// their glyphs and colours, the way xterm and its kin would show it (erasing in the current
+// background). It knows the sequences
 // the presenter may use and reports every other byte as an error, so a test also sees output
 // that a real terminal would take differently.
 #pragma once
@@ -15,6 +16,9 @@ struct VtCell {
     int fg = -1;  // ANSI colour 0-15; -1 the terminal's default
     int bg = -1;
     bool blink = false;
+    // Erased with ECH: a blank whose foreground is the terminal's own choice (xterm takes the
+    // pen's, as here; tmux its default), which shows where a cursor stands on it.
+    bool erased = false;
 };
 
 class VtGrid {

@@ -1,6 +1,6 @@
 // Search lists split into their entries; an empty entry means the current directory to the
 // shell, so none may be lost.
-#include "platform/host/search_list.h"
+#include "platform/search_list.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +24,11 @@ TEST(SearchListTest, EntriesInOrderWithTheEmptyOnes) {
     };
     for (const Case& c : cases) {
         std::string joined;
-        auto entries = platform::host::SearchListEntries(c.list, c.separator);
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            joined.append(i ? "|" : "").append(entries[i]);
+        std::size_t count = 0;
+        for (std::string_view entry : platform::SearchListEntries(c.list, c.separator))
+            joined.append(count++ ? "|" : "").append(entry);
         EXPECT_EQ(joined, c.entries) << c.list;
-        EXPECT_EQ(entries.size(), std::count(c.entries.begin(), c.entries.end(), '|') + 1u)
-            << c.list;
+        EXPECT_EQ(count, std::count(c.entries.begin(), c.entries.end(), '|') + 1u) << c.list;
     }
 }
 
