@@ -150,15 +150,10 @@ int ListingCache::Get(const std::string& path, const GivenAliases* given,
     if (int error = fileSystem_.ListDirectory(path, names); error != 0) return error;
     // A link counts as what it leads to, and a kind not told is found out; what cannot be
     // examined counts as a file.
-    std::string entryPath = path;
-    if (entryPath.back() != '/') entryPath += '/';
-    const std::size_t dirLength = entryPath.size();
     for (std::size_t i = 0; i < names.Count(); ++i) {
         if (names.kinds[i] != DT_LNK && names.kinds[i] != DT_UNKNOWN) continue;
-        entryPath.resize(dirLength);
-        entryPath += names.Name(i);
         struct stat target {};
-        bool examined = fileSystem_.Status(entryPath, target) == 0;
+        bool examined = fileSystem_.EntryStatus(names.directory, path, names.Name(i), target) == 0;
         names.kinds[i] = examined ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
                                   : static_cast<std::uint8_t>(DT_REG);
     }

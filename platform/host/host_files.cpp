@@ -413,7 +413,8 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
             attributes = KindAttributes(entry.hostName, entry.kind);
         } else {
             struct stat status {};
-            int error = fileSystem_.Status(Joined(search.hostDir, entry.hostName), status);
+            int error = fileSystem_.EntryStatus(listing.Directory(), search.hostDir, entry.hostName,
+                                                status);
             if (error == EACCES) {
                 // Listed but not searchable: what the directory tells.
                 attributes = KindAttributes(entry.hostName, entry.kind);

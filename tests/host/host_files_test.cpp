@@ -18,6 +18,7 @@ namespace {
 using platform::DosPath;
 using platform::SearchRec;
 using platform::host::Credentials;
+using platform::host::DirectoryFd;
 using platform::host::DriveKind;
 using platform::host::HostDrive;
 using platform::host::HostFiles;
@@ -26,8 +27,8 @@ using platform::host::PosixFileSystem;
 namespace attr = platform::attr;
 namespace dos_error = platform::dos_error;
 
-// The real calls, with errors injected for chosen paths, the listing order reversed, and the
-// user's credentials set by the test.
+// The real calls, with errors injected for chosen paths (an entry's by its path too), the listing
+// order reversed, and the user's credentials set by the test.
 class SeamFileSystem : public PosixFileSystem {
   public:
     std::map<std::string, int> failures;
@@ -48,6 +49,12 @@ class SeamFileSystem : public PosixFileSystem {
     int Status(const std::string& path, struct stat& status) override {
         if (auto it = failures.find(path); it != failures.end()) return it->second;
         return PosixFileSystem::Status(path, status);
+    }
+    int EntryStatus(const DirectoryFd& directory, const std::string& path, std::string_view name,
+                    struct stat& status) override {
+        std::string entryPath = path + (path.back() == '/' ? "" : "/") + std::string(name);
+        if (auto it = failures.find(entryPath); it != failures.end()) return it->second;
+        return PosixFileSystem::EntryStatus(directory, path, name, status);
     }
     Credentials User() override { return user; }
 };
