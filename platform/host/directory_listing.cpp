@@ -3,6 +3,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/dos_path.h"
 
@@ -34,13 +36,13 @@ constexpr std::size_t kKeyBytes = 12;
 constexpr std::uint32_t kMayBe83Bit = 0x8000'0000;
 
 SortKey KeyOf(std::string_view name, std::uint32_t index) {
-    auto byte = [&](std::size_t i) -> std::uint64_t {
-        return i < name.size() ? static_cast<unsigned char>(name[i]) : 0u;
-    };
+    // Big-endian numbers of the bytes, so that they compare as the bytes do.
+    std::array<unsigned char, kKeyBytes> bytes{};
+    std::memcpy(bytes.data(), name.data(), std::min(name.size(), kKeyBytes));
     SortKey key{0, 0, index | (MayBe83(name) ? kMayBe83Bit : 0)};
-    for (std::size_t i = 0; i < 8; ++i) key.first = key.first << 8 | byte(i);
+    for (std::size_t i = 0; i < 8; ++i) key.first = key.first << 8 | bytes[i];
     for (std::size_t i = 8; i < kKeyBytes; ++i)
-        key.second = static_cast<std::uint32_t>(key.second << 8 | byte(i));
+        key.second = static_cast<std::uint32_t>(key.second << 8 | bytes[i]);
     return key;
 }
 

@@ -147,10 +147,16 @@ KeyTable::Key KeyTable::Packed(std::string_view text) {
     return key;
 }
 
+// Every bit of the key reaches the low bits that pick the slot: aliases of one form differ only
+// in their last bytes.
 std::size_t KeyTable::HashOf(const Key& key) {
-    std::uint64_t h = key.low * 0x9E37'79B9'7F4A'7C15u ^ (key.high + 0x632B'E59B'D9B4'E019u);
-    h *= 0xC2B2'AE3D'27D4'EB4Fu;
-    return static_cast<std::size_t>(h ^ (h >> 29));
+    std::uint64_t h = key.low ^ (key.high * 0x9E37'79B9'7F4A'7C15u);
+    h ^= h >> 33;
+    h *= 0xFF51'AFD7'ED55'8CCDu;
+    h ^= h >> 33;
+    h *= 0xC4CE'B9FE'1A85'EC53u;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
 }
 
 void KeyTable::Add(const Key& key, std::uint32_t value) {
@@ -209,9 +215,11 @@ bool MayBe83(std::string_view hostName) {
     constexpr std::size_t kLongest83 = kBaseLength + 1 + kExtensionLength;
     if (hostName.size() <= kLongest83) return true;
     if (hostName.size() > 4 * kLongest83) return false;
-    return static_cast<std::size_t>(std::count_if(hostName.begin(), hostName.end(), [](char c) {
-               return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-           })) <= kLongest83;
+    std::size_t characters = 0;
+    for (char c : hostName)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > kLongest83)
+            return false;
+    return true;
 }
 
 ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given)
