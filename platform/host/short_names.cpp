@@ -159,14 +159,19 @@ std::size_t KeyTable::HashOf(const Key& key) {
     return static_cast<std::size_t>(h);
 }
 
+void KeyTable::Reserve(std::size_t count) {
+    std::size_t size = std::max<std::size_t>(16, slots_.size());
+    while (4 * count > 3 * size) size *= 2;
+    if (size == slots_.size()) return;
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    used_ = 0;
+    for (const Slot& slot : old)
+        if (slot.value != kNone) Add(slot.key, slot.value);
+}
+
 void KeyTable::Add(const Key& key, std::uint32_t value) {
-    if (4 * (used_ + 1) > 3 * slots_.size()) {
-        std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
-        old.swap(slots_);
-        used_ = 0;
-        for (const Slot& slot : old)
-            if (slot.value != kNone) Add(slot.key, slot.value);
-    }
+    Reserve(used_ + 1);
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = HashOf(key) & mask;
     while (slots_[i].value != kNone) i = (i + 1) & mask;
@@ -175,8 +180,15 @@ void KeyTable::Add(const Key& key, std::uint32_t value) {
 }
 
 std::uint32_t& KeyTable::Value(const Key& key, std::uint32_t first) {
-    if (!Find(key)) Add(key, first);
-    return *const_cast<std::uint32_t*>(Find(key));
+    Reserve(used_ + 1);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = HashOf(key) & mask;
+    while (slots_[i].value != kNone && !(slots_[i].key == key)) i = (i + 1) & mask;
+    if (slots_[i].value == kNone) {
+        slots_[i] = {key, first};
+        ++used_;
+    }
+    return slots_[i].value;
 }
 
 KeyTable::Key GivenAliases::HostKey(std::string_view hostName) {
@@ -247,6 +259,7 @@ ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const Give
         std::string_view alias(upper.data(), cp437_.size());
         candidates.push_back({static_cast<std::uint32_t>(i), alias == cp437_, DosName(alias)});
     }
+    taken_.Reserve(candidates.size());
     // Upper-case 8.3 names are their own short names; no two host names share one.
     for (const Candidate& c : candidates)
         if (c.upper) Take(c.index, c.alias);

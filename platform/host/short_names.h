@@ -41,10 +41,13 @@ class KeyTable {
     const std::uint32_t* Find(const Key& key) const {
         return Find(key, [](std::uint32_t) { return true; });
     }
-    // Adds a key that is not in the table yet (value below 0xFFFFFFFF).
+    // Adds a value (below 0xFFFFFFFF) under the key, beside those it may have: a digest may
+    // stand for several texts.
     void Add(const Key& key, std::uint32_t value);
     // The value of the key, added with `first` when it had none; in place until the next Add.
     std::uint32_t& Value(const Key& key, std::uint32_t first);
+    // Room for `count` keys without growing.
+    void Reserve(std::size_t count);
     bool Empty() const { return used_ == 0; }
 
   private:
