@@ -267,6 +267,20 @@ TEST_F(HostFilesTest, AnEntryThatCannotBeExaminedKeepsItsKindAndAGoneDriveEndsTh
     EXPECT_EQ(files->FindFirst("LOCKED.TXT", 0x31, rec), dos_error::kDriveNotReady);
 }
 
+// A search examines its entries in the directory it listed, not by a path that may since lead
+// elsewhere or nowhere.
+TEST_F(HostFilesTest, ASearchExaminesItsEntriesInTheDirectoryItListed) {
+    tree.File("sub/locked.txt", "", 0644);
+    auto files = Open();
+    SearchRec rec;
+    ASSERT_EQ(files->FindFirst("SUB\\*.TXT", 0x31, rec), 0);
+    EXPECT_EQ(rec.name.View(), "INNER.TXT");
+    std::filesystem::rename(tree.Path("sub"), tree.Path("moved"));
+    ASSERT_EQ(files->FindNext(rec), 0);
+    EXPECT_EQ(rec.name.View(), "LOCKED.TXT");
+    EXPECT_EQ(rec.attr, attr::kArchive | attr::kReadOnly);
+}
+
 // Names seen by the program keep their aliases while siblings come and go; a new name takes
 // the smallest alias never given in its directory.
 TEST_F(HostFilesTest, AliasesStayForTheWholeRun) {
