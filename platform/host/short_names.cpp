@@ -268,7 +268,7 @@ ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const Give
         if (!done_[c.index]) Take(c.index, c.alias);
 }
 
-bool ShortNameAssigner::Free(std::string_view alias) {
+bool ShortNameAssigner::Free(std::string_view alias) const {
     return !taken_.Find(KeyTable::Packed(alias)) && !(given_ && !given_->HostNameOf(alias).empty());
 }
 

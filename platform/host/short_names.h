@@ -127,7 +127,7 @@ class ShortNameAssigner {
     void AssignFirst(std::size_t count);
 
   private:
-    bool Free(std::string_view alias);
+    bool Free(std::string_view alias) const;
     bool Take(std::size_t i, const DosName& alias);
 
     std::vector<NamedEntry>& sorted_;
