@@ -18,7 +18,6 @@ namespace {
 using platform::DosPath;
 using platform::SearchRec;
 using platform::host::Credentials;
-using platform::host::DirectoryFd;
 using platform::host::DriveKind;
 using platform::host::HostDrive;
 using platform::host::HostFiles;
@@ -50,8 +49,8 @@ class SeamFileSystem : public PosixFileSystem {
         if (auto it = failures.find(path); it != failures.end()) return it->second;
         return PosixFileSystem::Status(path, status);
     }
-    int EntryStatus(const DirectoryFd& directory, const std::string& path, std::string_view name,
-                    struct stat& status) override {
+    int EntryStatus(const platform::host::DirectoryFd& directory, const std::string& path,
+                    std::string_view name, struct stat& status) override {
         std::string entryPath = path + (path.back() == '/' ? "" : "/") + std::string(name);
         if (auto it = failures.find(entryPath); it != failures.end()) return it->second;
         return PosixFileSystem::EntryStatus(directory, path, name, status);
