@@ -1,5 +1,6 @@
 #include "platform/dos_path.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -18,6 +19,15 @@ constexpr std::array<std::pair<std::uint8_t, std::uint8_t>, 8> kCp437Capitals = 
     {0x94, 0x99},  // ö Ö
     {0xA4, 0xA5},  // ñ Ñ
 }};
+
+// UpperNameChar for every byte, as names are compared and converted by the thousand.
+constexpr std::array<char, 256> kNameCapitals = [] {
+    std::array<char, 256> capitals{};
+    for (std::size_t b = 0; b < capitals.size(); ++b)
+        capitals[b] = static_cast<char>(b >= 'a' && b <= 'z' ? b - 0x20 : b);
+    for (auto [small, capital] : kCp437Capitals) capitals[small] = static_cast<char>(capital);
+    return capitals;
+}();
 
 }  // namespace
 
@@ -39,9 +49,7 @@ char UpperAscii(char c) {
 }
 
 char UpperNameChar(char c) {
-    for (auto [small, capital] : kCp437Capitals)
-        if (static_cast<std::uint8_t>(c) == small) return static_cast<char>(capital);
-    return UpperAscii(c);
+    return kNameCapitals[static_cast<std::uint8_t>(c)];
 }
 
 bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& full) {
@@ -122,9 +130,11 @@ std::array<char, 11> Fields(std::string_view text, bool expandStars) {
 }  // namespace
 
 bool MatchesMask(std::string_view name, std::string_view mask) {
+    std::array<char, 11> m = Fields(mask, true);
+    // "*.*" and "*", the searches of every listing, match without a look at the name.
+    if (std::all_of(m.begin(), m.end(), [](char c) { return c == '?'; })) return true;
     if (name == "." || name == "..") {
         // DOS compares the dot entries as they are: "*.*" and "*" find them, "FOR*.*" does not.
-        std::array<char, 11> m = Fields(mask, true);
         std::array<char, 11> n{};
         n.fill(' ');
         n[0] = '.';
@@ -134,7 +144,6 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
         return true;
     }
     std::array<char, 11> n = Fields(name, false);
-    std::array<char, 11> m = Fields(mask, true);
     for (std::size_t i = 0; i < 11; ++i)
         if (m[i] != '?' && m[i] != n[i]) return false;
     return true;

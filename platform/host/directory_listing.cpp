@@ -3,6 +3,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/dos_path.h"
 
@@ -34,13 +36,13 @@ constexpr std::size_t kKeyBytes = 12;
 constexpr std::uint32_t kMayBe83Bit = 0x8000'0000;
 
 SortKey KeyOf(std::string_view name, std::uint32_t index) {
-    auto byte = [&](std::size_t i) -> std::uint64_t {
-        return i < name.size() ? static_cast<unsigned char>(name[i]) : 0u;
-    };
+    // Big-endian numbers of the bytes, so that they compare as the bytes do.
+    std::array<unsigned char, kKeyBytes> bytes{};
+    std::memcpy(bytes.data(), name.data(), std::min(name.size(), kKeyBytes));
     SortKey key{0, 0, index | (MayBe83(name) ? kMayBe83Bit : 0)};
-    for (std::size_t i = 0; i < 8; ++i) key.first = key.first << 8 | byte(i);
+    for (std::size_t i = 0; i < 8; ++i) key.first = key.first << 8 | bytes[i];
     for (std::size_t i = 8; i < kKeyBytes; ++i)
-        key.second = static_cast<std::uint32_t>(key.second << 8 | byte(i));
+        key.second = static_cast<std::uint32_t>(key.second << 8 | bytes[i]);
     return key;
 }
 
@@ -150,15 +152,10 @@ int ListingCache::Get(const std::string& path, const GivenAliases* given,
     if (int error = fileSystem_.ListDirectory(path, names); error != 0) return error;
     // A link counts as what it leads to, and a kind not told is found out; what cannot be
     // examined counts as a file.
-    std::string entryPath = path;
-    if (entryPath.back() != '/') entryPath += '/';
-    const std::size_t dirLength = entryPath.size();
     for (std::size_t i = 0; i < names.Count(); ++i) {
         if (names.kinds[i] != DT_LNK && names.kinds[i] != DT_UNKNOWN) continue;
-        entryPath.resize(dirLength);
-        entryPath += names.Name(i);
         struct stat target {};
-        bool examined = fileSystem_.Status(entryPath, target) == 0;
+        bool examined = fileSystem_.EntryStatus(names.directory, path, names.Name(i), target) == 0;
         names.kinds[i] = examined ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
                                   : static_cast<std::uint8_t>(DT_REG);
     }

@@ -41,9 +41,11 @@ class DirectoryListing {
     const ListedEntry* Find(std::string_view component) const;
     // The entry of exactly this host name.
     const ListedEntry* FindHostName(std::string_view hostName) const;
+    // The directory as it was read, while it is held open: its entries are examined in it.
+    const DirectoryFd& Directory() const { return names_.directory; }
 
   private:
-    NameBlock names_;  // the entries' host names look into it
+    NameBlock names_;  // the entries' host names look into it; holds the directory open
     std::vector<ListedEntry> entries_;
     std::vector<std::uint32_t> order_;  // of the search: indexes into entries_
     mutable ShortNameAssigner assigner_;

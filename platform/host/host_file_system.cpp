@@ -6,8 +6,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstring>
 
 namespace platform::host {
+
+DirectoryFd& DirectoryFd::operator=(DirectoryFd&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
+
+DirectoryFd::~DirectoryFd() {
+    if (fd_ >= 0) close(fd_);
+}
 
 void NameBlock::Add(std::string_view name, std::uint8_t kind) {
     starts.push_back(static_cast<std::uint32_t>(text.size()));
@@ -21,12 +35,16 @@ int PosixFileSystem::ListDirectory(const std::string& path, NameBlock& names) {
     // O_DIRECTORY: a FIFO or device given as a directory is refused without being opened.
     int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
+    // The reading closes its descriptor; a copy stays for the entries' status.
+    int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     DIR* dir = fdopendir(fd);
     if (dir == nullptr) {
         int error = errno;
         close(fd);
+        if (kept >= 0) close(kept);
         return error;
     }
+    names.directory = DirectoryFd(kept);
     int error = 0;
     for (;;) {
         errno = 0;
@@ -45,6 +63,24 @@ int PosixFileSystem::ListDirectory(const std::string& path, NameBlock& names) {
 
 int PosixFileSystem::Status(const std::string& path, struct stat& status) {
     return stat(path.c_str(), &status) == 0 ? 0 : errno;
+}
+
+int FileSystem::EntryStatus(const DirectoryFd&, const std::string& path, std::string_view name,
+                            struct stat& status) {
+    std::string entryPath = path;
+    if (entryPath.empty() || entryPath.back() != '/') entryPath += '/';
+    entryPath += name;
+    return Status(entryPath, status);
+}
+
+int PosixFileSystem::EntryStatus(const DirectoryFd& directory, const std::string& path,
+                                 std::string_view name, struct stat& status) {
+    if (directory.Get() < 0) return FileSystem::EntryStatus(directory, path, name, status);
+    char terminated[NAME_MAX + 1];
+    if (name.size() > NAME_MAX) return ENAMETOOLONG;
+    std::memcpy(terminated, name.data(), name.size());
+    terminated[name.size()] = '\0';
+    return fstatat(directory.Get(), terminated, &status, 0) == 0 ? 0 : errno;
 }
 
 bool PosixFileSystem::MountedReadOnly(const std::string& path) {

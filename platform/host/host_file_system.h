@@ -1,6 +1,7 @@
 // The few calls the DOS view of the host's files makes on the file system: listing a directory,
-// the status of an entry, whether a file system is mounted read-only, and who the user is. One
-// seam, so that tests can make a call fail with an errno that root cannot provoke.
+// the status of a path and of a listed directory's entry, whether a file system is mounted
+// read-only, and who the user is. One seam, so that tests can make a call fail with an errno that
+// root cannot provoke.
 #pragma once
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform::host {
@@ -20,12 +22,28 @@ struct Credentials {
     std::vector<gid_t> groups;  // supplementary groups
 };
 
+// A directory held open, closed when it goes; -1 for none.
+class DirectoryFd {
+  public:
+    DirectoryFd() = default;
+    explicit DirectoryFd(int fd) : fd_(fd) {}
+    DirectoryFd(DirectoryFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    DirectoryFd& operator=(DirectoryFd&& other) noexcept;
+    ~DirectoryFd();
+    int Get() const { return fd_; }
+
+  private:
+    int fd_ = -1;
+};
+
 // The names of one directory in one block, each followed by a NUL, with the kind the directory
-// reports for each (a d_type: DT_DIR, DT_LNK, DT_UNKNOWN, ...).
+// reports for each (a d_type: DT_DIR, DT_LNK, DT_UNKNOWN, ...), and the directory itself when it
+// is kept open, so that its entries are examined without walking its path again.
 struct NameBlock {
     std::string text;
     std::vector<std::uint32_t> starts;
     std::vector<std::uint8_t> kinds;
+    DirectoryFd directory;
 
     std::size_t Count() const { return starts.size(); }
     std::string_view Name(std::size_t i) const {
@@ -43,16 +61,22 @@ class FileSystem {
     virtual int ListDirectory(const std::string& path, NameBlock& names) = 0;
     // The status of what path names, links followed. Returns 0 or an errno.
     virtual int Status(const std::string& path, struct stat& status) = 0;
+    // The status of the entry `name` of the directory at `path`, links followed: by its name in
+    // `directory` (a NameBlock's) when that is open, else by its path. Returns 0 or an errno.
+    virtual int EntryStatus(const DirectoryFd& directory, const std::string& path,
+                            std::string_view name, struct stat& status);
     // Whether the file system holding path is mounted read-only.
     virtual bool MountedReadOnly(const std::string& path) = 0;
     virtual Credentials User() = 0;
 };
 
-// The real calls. Nothing but directories is ever opened.
+// The real calls. Nothing but directories is ever opened; a listed one stays open with its names.
 class PosixFileSystem : public FileSystem {
   public:
     int ListDirectory(const std::string& path, NameBlock& names) override;
     int Status(const std::string& path, struct stat& status) override;
+    int EntryStatus(const DirectoryFd& directory, const std::string& path, std::string_view name,
+                    struct stat& status) override;
     bool MountedReadOnly(const std::string& path) override;
     Credentials User() override;
 };

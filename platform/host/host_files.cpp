@@ -202,8 +202,8 @@ int HostFiles::LookUp(const std::string& hostDir, std::string_view component, st
                       DosName& alias) {
     GivenAliases& given = given_[hostDir];
     // A path the program holds names its entries by the aliases it was given.
-    if (const std::string* name = given.HostNameOf(component)) {
-        hostName = *name;
+    if (std::string_view name = given.HostNameOf(component); !name.empty()) {
+        hostName = name;
         alias = DosName(component);
         return 0;
     }
@@ -393,7 +393,8 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
             attributes = KindAttributes(entry.hostName, entry.kind);
         } else {
             struct stat status {};
-            int error = fileSystem_.Status(Joined(search.hostDir, entry.hostName), status);
+            int error = fileSystem_.EntryStatus(listing.Directory(), search.hostDir, entry.hostName,
+                                                status);
             if (error == EACCES) {
                 // Listed but not searchable: what the directory tells.
                 attributes = KindAttributes(entry.hostName, entry.kind);
@@ -410,9 +411,7 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         rec.attr = attributes;
         // A listing read before the directory changed may have worked out another alias for
         // a name that has since been given one: the one given counts.
-        const DosName* given = search.given->AliasOf(entry.hostName);
-        rec.name = given ? *given : entry.alias;
-        if (!given) search.given->Give(entry.hostName, entry.alias);
+        rec.name = search.given->Give(entry.hostName, entry.alias);
         return 0;
     }
 }

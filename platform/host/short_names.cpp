@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <functional>
 #include <numeric>
-#include <unordered_map>
-#include <unordered_set>
 
 #include "platform/dos_path.h"
 #include "platform/text_codec.h"
@@ -26,10 +26,6 @@ constexpr std::size_t kExtensionLength = 3;
 // "~999999" is the longest tail.
 constexpr std::size_t kMaxTailDigits = 6;
 
-bool IsDeviceName(std::string_view base) {
-    return std::find(kDeviceNames.begin(), kDeviceNames.end(), base) != kDeviceNames.end();
-}
-
 bool IsShortNameChar(char c) {
     auto b = static_cast<unsigned char>(c);
     if (b >= 0x80) return true;
@@ -37,10 +33,13 @@ bool IsShortNameChar(char c) {
     return kShortNamePunctuation.find(c) != std::string_view::npos;
 }
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = UpperNameChar(c);
-    return out;
+bool IsDeviceName(std::string_view base) {
+    constexpr std::size_t kLongestDevice = 6;
+    if (base.size() > kLongestDevice) return false;
+    std::array<char, kLongestDevice> upper{};
+    std::transform(base.begin(), base.end(), upper.begin(), UpperNameChar);
+    std::string_view name(upper.data(), base.size());
+    return std::find(kDeviceNames.begin(), kDeviceNames.end(), name) != kDeviceNames.end();
 }
 
 // Whether a name in code page 437 already has the 8.3 form: a base of one to eight characters,
@@ -55,40 +54,68 @@ bool Is83(std::string_view name) {
     if (!std::all_of(base.begin(), base.end(), IsShortNameChar) ||
         !std::all_of(ext.begin(), ext.end(), IsShortNameChar))
         return false;
-    return !IsDeviceName(Upper(base));
+    return !IsDeviceName(base);
 }
 
-struct Basis {
-    std::string base;
-    std::string ext;
+// The code page 437 character of the host name's character at `at`, and the bytes it takes.
+struct Cp437Char {
+    char c;
+    std::size_t length;
+    bool exact;
 };
 
-// Upper case, "_" for what a short name cannot hold, spaces and leading dots dropped, the
-// extension from the last dot and the other dots dropped.
-Basis BasisOf(const std::string& cp437) {
-    std::string_view name = cp437;
-    while (!name.empty() && name.front() == '.') name.remove_prefix(1);
-    std::size_t lastDot = name.rfind('.');
-    auto convert = [](std::string_view part, std::size_t limit) {
-        std::string out;
-        for (char c : part) {
-            if (c == ' ' || c == '.') continue;
-            if (out.size() == limit) break;
-            out += IsShortNameChar(c) ? UpperNameChar(c) : '_';
-        }
-        return out;
-    };
-    Basis basis;
-    basis.base = convert(name.substr(0, lastDot), kBaseLength);
-    if (lastDot != std::string_view::npos)
-        basis.ext = convert(name.substr(lastDot + 1), kExtensionLength);
-    if (basis.base.empty()) basis.base = "_";
-    return basis;
+Cp437Char Cp437At(std::string_view hostName, std::size_t at) {
+    auto lead = static_cast<unsigned char>(hostName[at]);
+    if (lead < 0x80) {
+        bool control = lead < 0x20 || lead == 0x7F;
+        return {control ? '_' : static_cast<char>(lead), 1, !control};
+    }
+    Utf8Sequence sequence = DecodeUtf8(hostName.substr(at));
+    if (sequence.kind != Utf8Sequence::Kind::kCharacter) return {'_', 1, false};
+    std::optional<std::uint8_t> byte = Cp437FromUnicode(sequence.codePoint);
+    if (byte && *byte >= 0x80) return {static_cast<char>(*byte), sequence.length, true};
+    return {'_', sequence.length, false};
 }
 
-void MarkUnshown(std::string& out, bool& exact) {
-    out += '_';
-    exact = false;
+// A basis in fixed room: the base of at most eight characters, the extension of three.
+struct Basis {
+    std::array<char, kBaseLength> base;
+    std::array<char, kExtensionLength> ext;
+    std::size_t baseLength = 0;
+    std::size_t extLength = 0;
+    std::string_view Base() const { return {base.data(), baseLength}; }
+    std::string_view Ext() const { return {ext.data(), extLength}; }
+};
+
+// The name in code page 437, upper case, "_" for what a short name cannot hold, spaces and
+// leading dots dropped, the extension from the last dot and the other dots dropped. Read from
+// the host name as far as the basis needs: a dot is the same byte in both, so the parts are
+// the same.
+Basis BasisOf(std::string_view hostName) {
+    std::size_t from = hostName.find_first_not_of('.');
+    if (from == std::string_view::npos) from = hostName.size();
+    std::size_t lastDot = hostName.rfind('.');
+    if (lastDot < from) lastDot = std::string_view::npos;
+    auto convert = [&](std::size_t at, std::size_t end, char* out, std::size_t limit) {
+        std::size_t length = 0;
+        while (at < end && length < limit) {
+            Cp437Char c = Cp437At(hostName, at);
+            at += c.length;
+            if (c.c == ' ' || c.c == '.') continue;
+            out[length++] = IsShortNameChar(c.c) ? UpperNameChar(c.c) : '_';
+        }
+        return length;
+    };
+    Basis basis;
+    basis.baseLength =
+        convert(from, std::min(lastDot, hostName.size()), basis.base.data(), kBaseLength);
+    if (lastDot != std::string_view::npos)
+        basis.extLength = convert(lastDot + 1, hostName.size(), basis.ext.data(), kExtensionLength);
+    if (basis.baseLength == 0) {
+        basis.base[0] = '_';
+        basis.baseLength = 1;
+    }
+    return basis;
 }
 
 }  // namespace
@@ -97,28 +124,10 @@ bool NameToCp437(std::string_view hostName, std::string& out) {
     out.clear();
     bool exact = true;
     for (std::size_t i = 0; i < hostName.size();) {
-        auto lead = static_cast<unsigned char>(hostName[i]);
-        if (lead < 0x80) {
-            bool control = lead < 0x20 || lead == 0x7F;
-            if (control)
-                MarkUnshown(out, exact);
-            else
-                out += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        Utf8Sequence sequence = DecodeUtf8(hostName.substr(i));
-        if (sequence.kind != Utf8Sequence::Kind::kCharacter) {
-            MarkUnshown(out, exact);
-            ++i;
-            continue;
-        }
-        i += sequence.length;
-        std::optional<std::uint8_t> byte = Cp437FromUnicode(sequence.codePoint);
-        if (byte && *byte >= 0x80)
-            out += static_cast<char>(*byte);
-        else
-            MarkUnshown(out, exact);
+        Cp437Char c = Cp437At(hostName, i);
+        out += c.c;
+        exact = exact && c.exact;
+        i += c.length;
     }
     return exact;
 }
@@ -129,20 +138,88 @@ Cp437Name NameToCp437(std::string_view hostName) {
     return name;
 }
 
+KeyTable::Key KeyTable::Packed(std::string_view text) {
+    std::array<char, 12> bytes{};
+    std::memcpy(bytes.data(), text.data(), std::min(text.size(), bytes.size()));
+    Key key;
+    std::memcpy(&key.low, bytes.data(), sizeof key.low);
+    std::memcpy(&key.high, bytes.data() + sizeof key.low, sizeof key.high);
+    return key;
+}
+
+// Every bit of the key reaches the low bits that pick the slot: aliases of one form differ only
+// in their last bytes.
+std::size_t KeyTable::HashOf(const Key& key) {
+    std::uint64_t h = key.low ^ (key.high * 0x9E37'79B9'7F4A'7C15u);
+    h ^= h >> 33;
+    h *= 0xFF51'AFD7'ED55'8CCDu;
+    h ^= h >> 33;
+    h *= 0xC4CE'B9FE'1A85'EC53u;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
+}
+
+void KeyTable::Reserve(std::size_t count) {
+    std::size_t size = std::max<std::size_t>(16, slots_.size());
+    while (4 * count > 3 * size) size *= 2;
+    if (size == slots_.size()) return;
+    std::vector<Slot> old(size);
+    old.swap(slots_);
+    used_ = 0;
+    for (const Slot& slot : old)
+        if (slot.value != kNone) Add(slot.key, slot.value);
+}
+
+void KeyTable::Add(const Key& key, std::uint32_t value) {
+    Reserve(used_ + 1);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = HashOf(key) & mask;
+    while (slots_[i].value != kNone) i = (i + 1) & mask;
+    slots_[i] = {key, value};
+    ++used_;
+}
+
+std::uint32_t& KeyTable::Value(const Key& key, std::uint32_t first) {
+    Reserve(used_ + 1);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = HashOf(key) & mask;
+    while (slots_[i].value != kNone && !(slots_[i].key == key)) i = (i + 1) & mask;
+    if (slots_[i].value == kNone) {
+        slots_[i] = {key, first};
+        ++used_;
+    }
+    return slots_[i].value;
+}
+
+KeyTable::Key GivenAliases::HostKey(std::string_view hostName) {
+    return {std::hash<std::string_view>()(hostName), static_cast<std::uint32_t>(hostName.size())};
+}
+
 const DosName* GivenAliases::AliasOf(std::string_view hostName) const {
-    auto it = byHost_.find(hostName);
-    return it == byHost_.end() ? nullptr : &it->second;
+    const std::uint32_t* index = byHost_.Find(
+        HostKey(hostName), [&](std::uint32_t i) { return NameOf(given_[i]) == hostName; });
+    return index ? &given_[*index].alias : nullptr;
 }
 
-const std::string* GivenAliases::HostNameOf(std::string_view alias) const {
-    auto it = byAlias_.find(alias);
-    return it == byAlias_.end() ? nullptr : &it->second;
+std::string_view GivenAliases::HostNameOf(std::string_view alias) const {
+    if (alias.empty() || alias.size() > DosName::Capacity()) return {};
+    const std::uint32_t* index = byAlias_.Find(
+        KeyTable::Packed(alias), [&](std::uint32_t i) { return given_[i].alias.View() == alias; });
+    return index ? NameOf(given_[*index]) : std::string_view();
 }
 
-void GivenAliases::Give(std::string_view hostName, const DosName& alias) {
-    if (alias.Empty()) return;
-    auto [it, added] = byHost_.try_emplace(std::string(hostName), alias);
-    if (added) byAlias_.try_emplace(std::string(alias.View()), it->first);
+DosName GivenAliases::Give(std::string_view hostName, const DosName& alias) {
+    if (const DosName* known = AliasOf(hostName)) return *known;
+    if (alias.Empty()) return alias;
+    auto index = static_cast<std::uint32_t>(given_.size());
+    given_.push_back({static_cast<std::uint32_t>(names_.size()),
+                      static_cast<std::uint32_t>(hostName.size()), alias});
+    names_ += hostName;
+    byHost_.Add(HostKey(hostName), index);
+    // Two names may have been given one alias by listings of different times: the first keeps
+    // it.
+    if (HostNameOf(alias.View()).empty()) byAlias_.Add(KeyTable::Packed(alias.View()), index);
+    return alias;
 }
 
 bool MayBe83(std::string_view hostName) {
@@ -150,14 +227,16 @@ bool MayBe83(std::string_view hostName) {
     constexpr std::size_t kLongest83 = kBaseLength + 1 + kExtensionLength;
     if (hostName.size() <= kLongest83) return true;
     if (hostName.size() > 4 * kLongest83) return false;
-    return static_cast<std::size_t>(std::count_if(hostName.begin(), hostName.end(), [](char c) {
-               return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-           })) <= kLongest83;
+    std::size_t characters = 0;
+    for (char c : hostName)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > kLongest83)
+            return false;
+    return true;
 }
 
 ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given)
-    : sorted_(sorted), given_(given), done_(sorted.size(), false) {
-    if (given_ && !given_->Empty()) {
+    : sorted_(sorted), given_(given && !given->Empty() ? given : nullptr), done_(sorted.size()) {
+    if (given_) {
         for (std::size_t i = 0; i < sorted_.size(); ++i) {
             if (const DosName* alias = given_->AliasOf(sorted_[i].hostName)) {
                 sorted_[i].alias = *alias;
@@ -165,33 +244,38 @@ ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const Give
             }
         }
     }
-    std::vector<std::uint32_t> candidates;
+    // The 8.3 names in their upper-case form, each name converted once.
+    struct Candidate {
+        std::uint32_t index;
+        bool upper;  // the name is its own upper-case form
+        DosName alias;
+    };
+    std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < sorted_.size(); ++i) {
         if (done_[i] || !sorted_[i].mayBe83) continue;
-        if (NameToCp437(sorted_[i].hostName, cp437_) && Is83(cp437_))
-            candidates.push_back(static_cast<std::uint32_t>(i));
+        if (!NameToCp437(sorted_[i].hostName, cp437_) || !Is83(cp437_)) continue;
+        std::array<char, kBaseLength + 1 + kExtensionLength> upper{};
+        std::transform(cp437_.begin(), cp437_.end(), upper.begin(), UpperNameChar);
+        std::string_view alias(upper.data(), cp437_.size());
+        candidates.push_back({static_cast<std::uint32_t>(i), alias == cp437_, DosName(alias)});
     }
+    taken_.Reserve(candidates.size());
     // Upper-case 8.3 names are their own short names; no two host names share one.
-    for (std::uint32_t i : candidates) {
-        NameToCp437(sorted_[i].hostName, cp437_);
-        if (Upper(cp437_) == cp437_) Take(i, cp437_);
-    }
+    for (const Candidate& c : candidates)
+        if (c.upper) Take(c.index, c.alias);
     // 8.3 names in other case take their upper-case form while it is free.
-    for (std::uint32_t i : candidates) {
-        if (done_[i]) continue;
-        NameToCp437(sorted_[i].hostName, cp437_);
-        Take(i, Upper(cp437_));
-    }
+    for (const Candidate& c : candidates)
+        if (!done_[c.index]) Take(c.index, c.alias);
 }
 
 bool ShortNameAssigner::Free(std::string_view alias) const {
-    return !taken_.count(alias) && !(given_ && given_->HostNameOf(alias));
+    return !taken_.Find(KeyTable::Packed(alias)) && !(given_ && !given_->HostNameOf(alias).empty());
 }
 
-bool ShortNameAssigner::Take(std::size_t i, std::string_view alias) {
-    if (!Free(alias)) return false;
-    sorted_[i].alias = DosName(alias);
-    taken_.insert(sorted_[i].alias.View());
+bool ShortNameAssigner::Take(std::size_t i, const DosName& alias) {
+    if (!Free(alias.View())) return false;
+    sorted_[i].alias = alias;
+    taken_.Add(KeyTable::Packed(alias.View()), 0);
     done_[i] = true;
     return true;
 }
@@ -204,27 +288,35 @@ void ShortNameAssigner::AssignFirst(std::size_t count) {
     for (; next_ < std::min(count, sorted_.size()); ++next_) {
         std::size_t i = next_;
         if (done_[i]) continue;
-        NameToCp437(sorted_[i].hostName, cp437_);
-        Basis basis = BasisOf(cp437_);
+        const Basis basis = BasisOf(sorted_[i].hostName);
+        // The extension of the form and of the alias, with its dot.
+        std::array<char, 1 + kExtensionLength> ext{'.'};
+        std::copy(basis.ext.begin(), basis.ext.begin() + basis.extLength, ext.begin() + 1);
+        const std::size_t extLength = basis.extLength == 0 ? 0 : 1 + basis.extLength;
         std::uint32_t first = 1;
         for (std::size_t digits = 1; digits <= kMaxTailDigits && !done_[i]; ++digits) {
             std::uint32_t last = first * 10 - 1;
-            std::size_t cut = std::min(basis.base.size(), kBaseLength - 1 - digits);
-            form_.assign(basis.base, 0, cut);
-            form_ += '\0';
-            form_ += basis.ext;
-            form_ += static_cast<char>('0' + digits);
-            std::uint32_t& n = nextOfForm_.try_emplace(form_, first).first->second;
+            std::size_t cut = std::min(basis.baseLength, kBaseLength - 1 - digits);
+            // The form: the cut basis in the low number (no NUL in a basis, so the padding
+            // tells its end), the extension and the digit count in the high one.
+            KeyTable::Key form = KeyTable::Packed(basis.Base().substr(0, cut));
+            std::uint32_t extBits = 0;
+            std::memcpy(&extBits, basis.ext.data(), basis.extLength);
+            form.high = extBits | static_cast<std::uint32_t>(digits) << 24;
+            std::uint32_t& n = nextOfForm_.Value(form, first);
+            // "BASIS~N.EXT" in place: twelve characters at most.
+            std::array<char, 12> alias{};
+            std::copy(basis.base.begin(), basis.base.begin() + cut, alias.begin());
+            alias[cut] = '~';
+            const std::size_t tailEnd = cut + 1 + digits;
+            std::copy(ext.begin(), ext.begin() + extLength, alias.begin() + tailEnd);
+            std::string_view text(alias.data(), tailEnd + extLength);
             for (; n <= last; ++n) {
-                alias_.assign(basis.base, 0, cut);
-                alias_ += '~';
-                alias_ += std::to_string(n);
-                if (!basis.ext.empty()) {
-                    alias_ += '.';
-                    alias_ += basis.ext;
-                }
-                if (Free(alias_)) {
-                    sorted_[i].alias = DosName(alias_);
+                std::uint32_t rest = n;
+                for (std::size_t at = tailEnd; at > cut + 1; rest /= 10)
+                    alias[--at] = static_cast<char>('0' + rest % 10);
+                if (Free(text)) {
+                    sorted_[i].alias = DosName(text);
                     done_[i] = true;
                     ++n;
                     break;

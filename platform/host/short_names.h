@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/dos_types.h"
@@ -24,32 +22,87 @@ Cp437Name NameToCp437(std::string_view hostName);
 // The same into a buffer the caller keeps: out is replaced; returns `exact`.
 bool NameToCp437(std::string_view hostName, std::string& out);
 
+// A table from keys of twelve bytes (as two numbers) to numbers, in one block of slots rather
+// than a node for each key.
+class KeyTable {
+  public:
+    struct Key {
+        std::uint64_t low = 0;
+        std::uint32_t high = 0;
+        bool operator==(const Key&) const = default;
+    };
+    // The key of a text of at most twelve bytes none of which is NUL (an alias, a form).
+    static Key Packed(std::string_view text);
+
+    // The value of the key, or null. For a key that is only a digest of a longer text, `same`
+    // tells which of the values under it is the one looked for.
+    template <typename Same>
+    const std::uint32_t* Find(const Key& key, Same same) const;
+    const std::uint32_t* Find(const Key& key) const {
+        return Find(key, [](std::uint32_t) { return true; });
+    }
+    // Adds a value (below 0xFFFFFFFF) under the key, beside those it may have: a digest may
+    // stand for several texts.
+    void Add(const Key& key, std::uint32_t value);
+    // The value of the key, added with `first` when it had none; in place until the next Add.
+    std::uint32_t& Value(const Key& key, std::uint32_t first);
+    // Room for `count` keys without growing.
+    void Reserve(std::size_t count);
+    bool Empty() const { return used_ == 0; }
+
+  private:
+    struct Slot {
+        Key key;
+        std::uint32_t value = kNone;
+    };
+    static constexpr std::uint32_t kNone = 0xFFFF'FFFF;  // marks a free slot
+    static std::size_t HashOf(const Key& key);
+
+    std::vector<Slot> slots_;  // a power of two of them, at most three quarters used
+    std::size_t used_ = 0;
+};
+
+template <typename Same>
+const std::uint32_t* KeyTable::Find(const Key& key, Same same) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = HashOf(key) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.value == kNone) return nullptr;
+        if (slot.key == key && same(slot.value)) return &slot.value;
+    }
+}
+
 // The aliases given in one directory during the run. A host name keeps the alias it was given,
 // and an alias once given goes to no other name, even after its own name has gone: the program
 // may still hold a path with it.
 class GivenAliases {
   public:
-    // Null when the name has none.
+    // Null when the name has none; valid until the next Give.
     const DosName* AliasOf(std::string_view hostName) const;
-    // The host name an alias was given to, the alias exactly as given; null when none.
-    const std::string* HostNameOf(std::string_view alias) const;
-    // A name given twice keeps its first alias.
-    void Give(std::string_view hostName, const DosName& alias);
-    bool Empty() const { return byHost_.empty(); }
+    // The host name an alias was given to, the alias exactly as given; empty when none. Valid
+    // until the next Give.
+    std::string_view HostNameOf(std::string_view alias) const;
+    // A name given twice keeps its first alias. Returns the alias the name has now.
+    DosName Give(std::string_view hostName, const DosName& alias);
+    bool Empty() const { return given_.empty(); }
 
   private:
-    // Looked up by views, without a string made for each name of a big directory.
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
+    struct Given {
+        std::uint32_t start;   // of the host name in names_
+        std::uint32_t length;  // of the host name
+        DosName alias;
     };
-    template <typename Value>
-    using ByText = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
+    static KeyTable::Key HostKey(std::string_view hostName);
+    std::string_view NameOf(const Given& given) const {
+        return std::string_view(names_).substr(given.start, given.length);
+    }
 
-    ByText<DosName> byHost_;
-    ByText<std::string> byAlias_;
+    std::string names_;  // the host names, one after the other
+    std::vector<Given> given_;
+    // Indexes into given_: by a digest of the host name, and by the alias.
+    KeyTable byHost_;
+    KeyTable byAlias_;
 };
 
 // One host name of a directory with its short name (empty when none was free) and the kind the
@@ -75,17 +128,17 @@ class ShortNameAssigner {
 
   private:
     bool Free(std::string_view alias) const;
-    bool Take(std::size_t i, std::string_view alias);
+    bool Take(std::size_t i, const DosName& alias);
 
     std::vector<NamedEntry>& sorted_;
-    const GivenAliases* given_;
+    const GivenAliases* given_;  // null when the directory has given none
     std::vector<bool> done_;
-    // Aliases of the 8.3 names; generated ones cannot meet each other. The views look into the
-    // entries.
-    std::unordered_set<std::string_view> taken_;
-    std::unordered_map<std::string, std::uint32_t> nextOfForm_;
+    // Aliases of the 8.3 names; generated ones cannot meet each other.
+    KeyTable taken_;
+    // The next number to try for each alias form (cut basis, extension, digit count).
+    KeyTable nextOfForm_;
     std::size_t next_ = 0;
-    std::string cp437_, form_, alias_;  // working buffers
+    std::string cp437_;  // a working buffer
 };
 
 // Gives each entry its short name. The entries are sorted by host name (bytewise, no two

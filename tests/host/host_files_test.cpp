@@ -26,8 +26,8 @@ using platform::host::PosixFileSystem;
 namespace attr = platform::attr;
 namespace dos_error = platform::dos_error;
 
-// The real calls, with errors injected for chosen paths, the listing order reversed, and the
-// user's credentials set by the test.
+// The real calls, with errors injected for chosen paths (an entry's by its path too), the listing
+// order reversed, and the user's credentials set by the test.
 class SeamFileSystem : public PosixFileSystem {
   public:
     std::map<std::string, int> failures;
@@ -48,6 +48,12 @@ class SeamFileSystem : public PosixFileSystem {
     int Status(const std::string& path, struct stat& status) override {
         if (auto it = failures.find(path); it != failures.end()) return it->second;
         return PosixFileSystem::Status(path, status);
+    }
+    int EntryStatus(const platform::host::DirectoryFd& directory, const std::string& path,
+                    std::string_view name, struct stat& status) override {
+        std::string entryPath = path + (path.back() == '/' ? "" : "/") + std::string(name);
+        if (auto it = failures.find(entryPath); it != failures.end()) return it->second;
+        return PosixFileSystem::EntryStatus(directory, path, name, status);
     }
     Credentials User() override { return user; }
 };
@@ -258,6 +264,20 @@ TEST_F(HostFilesTest, AnEntryThatCannotBeExaminedKeepsItsKindAndAGoneDriveEndsTh
     files = Open();
     SearchRec rec;
     EXPECT_EQ(files->FindFirst("LOCKED.TXT", 0x31, rec), dos_error::kDriveNotReady);
+}
+
+// A search examines its entries in the directory it listed, not by a path that may since lead
+// elsewhere or nowhere.
+TEST_F(HostFilesTest, ASearchExaminesItsEntriesInTheDirectoryItListed) {
+    tree.File("sub/locked.txt", "", 0644);
+    auto files = Open();
+    SearchRec rec;
+    ASSERT_EQ(files->FindFirst("SUB\\*.TXT", 0x31, rec), 0);
+    EXPECT_EQ(rec.name.View(), "INNER.TXT");
+    std::filesystem::rename(tree.Path("sub"), tree.Path("moved"));
+    ASSERT_EQ(files->FindNext(rec), 0);
+    EXPECT_EQ(rec.name.View(), "LOCKED.TXT");
+    EXPECT_EQ(rec.attr, attr::kArchive | attr::kReadOnly);
 }
 
 // Names seen by the program keep their aliases while siblings come and go; a new name takes
