@@ -6,7 +6,9 @@
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
-    std::setlocale(LC_ALL, "");
+    // Only the locale's encoding matters here: the program formats, sorts and words its texts
+    // itself. Loading the other categories would cost a file each at every start.
+    std::setlocale(LC_CTYPE, "");
     static platform::host::HostBackend host(argc, argv);
     static platform::Machine machine(host.Services());
     platform::InstallMachine(machine);

@@ -1,7 +1,5 @@
 #include "platform/host/glyph_table.h"
 
-#include <iconv.h>
-
 #include <string>
 
 #include "platform/host/locale_text.h"
@@ -55,19 +53,12 @@ std::string Utf8(char32_t cp) {
 
 // The character in a single-byte locale charset, if it has it as a printable byte (C1
 // controls 80h-9Fh excluded: a terminal may act on them).
-bool LocaleByte(iconv_t cd, char32_t cp, char& byte) {
-    std::string in = Utf8(cp);
-    char* inPtr = in.data();
-    std::size_t inLeft = in.size();
-    char out[8];
-    char* outPtr = out;
-    std::size_t outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return false;
-    if (outPtr - out != 1) return false;
-    auto b = static_cast<unsigned char>(out[0]);
+bool LocaleByte(const Charset& charset, char32_t cp, char& byte) {
+    const std::optional<std::string> bytes = charset.Encode(cp);
+    if (!bytes || bytes->size() != 1) return false;
+    auto b = static_cast<unsigned char>((*bytes)[0]);
     if (!((b >= 0x20 && b < 0x7F) || b >= 0xA0)) return false;
-    byte = out[0];
+    byte = (*bytes)[0];
     return true;
 }
 
@@ -83,16 +74,13 @@ GlyphTable::GlyphTable(std::string_view codeset, bool lineDrawing) {
         glyphs_[b] = Bytes(std::string(1, static_cast<char>(b)));
         decided[b] = true;
     }
-    iconv_t cd = iconv_open(std::string(codeset).c_str(), "UTF-8");
-    if (cd != reinterpret_cast<iconv_t>(-1)) {
-        for (int b = 0; b < 256; ++b) {
-            char byte;
-            if (!decided[b] && LocaleByte(cd, kCp437ToUnicode[b], byte)) {
-                glyphs_[b] = Bytes(std::string(1, byte));
-                decided[b] = true;
-            }
+    const Charset charset(codeset);
+    for (int b = 0; b < 256; ++b) {
+        char byte;
+        if (!decided[b] && LocaleByte(charset, kCp437ToUnicode[b], byte)) {
+            glyphs_[b] = Bytes(std::string(1, byte));
+            decided[b] = true;
         }
-        iconv_close(cd);
     }
     if (lineDrawing)
         for (const DecGlyph& g : kDecGlyphs)

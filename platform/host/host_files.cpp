@@ -8,11 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/dos_path.h"
 #include "platform/host/file_attributes.h"
+#include "platform/host/host_io.h"
 #include "platform/search_list.h"
 #include "platform/text_codec.h"
 
@@ -75,20 +74,9 @@ std::vector<std::string> NormalComponents(std::string_view hostPath) {
     return parts;
 }
 
-std::string ReadMountInfo() {
-    std::ifstream in("/proc/self/mountinfo");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string HostCwd() {
-    std::vector<char> buffer(4096);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) return "/";
-        buffer.resize(buffer.size() * 2);
-    }
-    return buffer.data();
+    std::string cwd = WorkingDirectory();
+    return cwd.empty() ? "/" : cwd;
 }
 
 // What runs as a program on the host: a regular file, links followed, that the user may execute.

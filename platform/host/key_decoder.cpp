@@ -1,7 +1,5 @@
 #include "platform/host/key_decoder.h"
 
-#include <iconv.h>
-
 #include "platform/host/locale_text.h"
 #include "platform/keys.h"
 #include "platform/text_codec.h"
@@ -262,23 +260,12 @@ std::optional<std::uint16_t> LinuxFunctionKey(char final) {
 std::optional<std::array<std::uint8_t, 128>> HighBytesForCodeset(std::string_view codeset) {
     if (IsUtf8Codeset(codeset)) return std::nullopt;
     std::array<std::uint8_t, 128> table{};
-    iconv_t cd = iconv_open("UTF-32LE", std::string(codeset).c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) return table;
+    const Charset charset(codeset);
     for (int b = 0x80; b < 0x100; ++b) {
-        char in = static_cast<char>(b);
-        char* inPtr = &in;
-        std::size_t inLeft = 1;
-        unsigned char out[8];
-        char* outPtr = reinterpret_cast<char*>(out);
-        std::size_t outLeft = sizeof out;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) continue;
-        if (sizeof out - outLeft != 4) continue;
-        char32_t cp = out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
-        if (cp < 0xA0) continue;
-        if (auto byte = Cp437FromUnicode(cp)) table[b - 0x80] = *byte;
+        std::optional<char32_t> cp = charset.DecodeByte(static_cast<unsigned char>(b));
+        if (!cp || *cp < 0xA0) continue;
+        if (auto byte = Cp437FromUnicode(*cp)) table[b - 0x80] = *byte;
     }
-    iconv_close(cd);
     return table;
 }
 

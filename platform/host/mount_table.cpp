@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <limits>
-#include <sstream>
+
+#include "platform/host/host_io.h"
 
 namespace platform::host {
 
@@ -165,9 +165,13 @@ MountProbes SystemMountProbes() {
             "/sys/dev/block/" + std::to_string(major) + ":" + std::to_string(minor);
         // A partition has no flag of its own; its disk, one level up, has.
         for (const char* file : {"/removable", "/../removable"}) {
-            std::ifstream in(device + file);
-            int flag = 0;
-            if (in >> flag) return flag == 1;
+            std::optional<std::string> text = ReadWholeFile((device + file).c_str());
+            if (!text) continue;
+            std::string_view digits = *text;
+            digits.remove_prefix(std::min(digits.find_first_not_of(" \t\n"), digits.size()));
+            digits = digits.substr(0, digits.find_first_not_of("0123456789"));
+            unsigned flag = 0;
+            if (ParseNumber(digits, flag)) return flag == 1;
         }
         return false;
     };
@@ -288,9 +292,11 @@ std::vector<HostDrive> KeepLetters(const std::vector<HostDrive>& before,
 
 namespace {
 
+constexpr const char* kMountInfoPath = "/proc/self/mountinfo";
+
 class MountInfoFile : public MountSource {
   public:
-    MountInfoFile() : fd_(open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC)) {}
+    MountInfoFile() : fd_(open(kMountInfoPath, O_RDONLY | O_CLOEXEC)) {}
     ~MountInfoFile() override {
         if (fd_ >= 0) close(fd_);
     }
@@ -303,18 +309,17 @@ class MountInfoFile : public MountSource {
         pollfd p{fd_, POLLPRI, 0};
         return poll(&p, 1, 0) == 1 && (p.revents & (POLLPRI | POLLERR)) != 0;
     }
-    std::string Read() override {
-        std::ifstream in("/proc/self/mountinfo");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string Read() override { return ReadMountInfo(); }
 
   private:
     int fd_;
 };
 
 }  // namespace
+
+std::string ReadMountInfo() {
+    return ReadWholeFile(kMountInfoPath).value_or(std::string());
+}
 
 std::unique_ptr<MountSource> SystemMountSource() {
     return std::make_unique<MountInfoFile>();

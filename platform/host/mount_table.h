@@ -66,7 +66,11 @@ class MountSource {
     virtual std::string Read() = 0;
 };
 
-// /proc/self/mountinfo, whose change poll() reports as POLLPRI and POLLERR.
+// The text of /proc/self/mountinfo now ("" when it cannot be read).
+std::string ReadMountInfo();
+
+// /proc/self/mountinfo, whose change poll() reports as POLLPRI and POLLERR; Read() is
+// ReadMountInfo().
 std::unique_ptr<MountSource> SystemMountSource();
 
 }  // namespace platform::host

@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/host/host_files.h"
+#include "platform/host/host_io.h"
 #include "platform/host/write_all.h"
 #include "platform/pc.h"
 #include "platform/text_codec.h"
@@ -48,12 +48,6 @@ void Say(std::string_view line) {
     WriteAll(STDERR_FILENO, text);
 }
 
-std::string CurrentHostDirectory() {
-    std::error_code error;
-    std::filesystem::path path = std::filesystem::current_path(error);
-    return error ? std::string() : path.string();
-}
-
 // Types text into the controlling terminal's input, where the shell reads it next. The
 // terminal does not echo it now; the shell's line editor shows it. False when the kernel
 // refuses (TIOCSTI is off on many systems) or there is no terminal.
@@ -80,14 +74,28 @@ bool TypeIntoTerminal(std::string_view text) {
     return typed;
 }
 
+// The directory a path names its file in: "/usr/bin/torlane" gives "/usr/bin", "/x" gives "".
+std::string DirectoryPart(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? std::string_view()
+                                                       : path.substr(0, slash));
+}
+
 // The integration beside the running binary, which is right for every prefix the installation
 // was given; else (an uninstalled binary, no /proc) where the configured prefix puts it.
 std::string IntegrationDirectory() {
-    std::error_code error;
-    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error && !kIntegrationFromBinary.empty()) {
-        const auto near = (binary.parent_path() / kIntegrationFromBinary).lexically_normal();
-        if (std::filesystem::is_directory(near, error)) return near.string();
+    const std::optional<std::string> binary = LinkTarget("/proc/self/exe");
+    if (binary && !kIntegrationFromBinary.empty()) {
+        // The link names the binary by its real path, so each ".." is the text's parent.
+        std::string near = DirectoryPart(*binary);
+        std::string_view rest = kIntegrationFromBinary;
+        while (rest.substr(0, 3) == "../") {
+            near = DirectoryPart(near);
+            rest.remove_prefix(3);
+        }
+        near.append("/").append(rest);
+        struct stat status {};
+        if (stat(near.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return near;
     }
     return std::string(kConfiguredIntegrationDir);
 }
@@ -233,7 +241,7 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
 ShellHandOver::ShellHandOver(HostFiles& files)
     : files_(files),
       startDirectory_(files.HostCurrentDirectory()),
-      shellDirectory_(CurrentHostDirectory()) {
+      shellDirectory_(WorkingDirectory()) {
     if (const char* path = std::getenv("TORLANE_HANDOVER")) {
         handOverPath_ = path;
         unsetenv("TORLANE_HANDOVER");

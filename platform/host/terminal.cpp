@@ -185,15 +185,15 @@ void Terminal::UpdateHold() {
 }
 
 void Terminal::EnterFullScreen(std::string& out) {
-    if (!installed_) {
+    const bool first = !installed_;
+    if (first) {
         tcgetattr(fd_, &user_);
         raw_ = RawModes(user_);
         signals::Install(fd_, user_, raw_);
         installed_ = true;
-        SetRaw();
-        if (!palette_.query.empty()) AskForColours();
     }
     SetRaw();
+    if (first && !palette_.query.empty()) AskForColours();
     Resize();
     signals::TakeResized();
     out += resumeSequence_;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` makes a Debian package holding the binary, the shell integration and the
-# manual page under /usr, with the terminfo library among its dependencies; unpacked into a
-# scratch root, the binary runs and shows its usage text.
+# manual page under /usr, with the terminfo library among its dependencies (and, with the C++
+# runtime linked in, not the compiler's runtime libraries); unpacked into a scratch root, the
+# binary runs and shows its usage text.
 source "$(dirname "$0")/harness.bash"
 
 command -v dpkg-shlibdeps >/dev/null || abort "missing: dpkg-shlibdeps (dpkg-dev)"
@@ -20,6 +21,13 @@ if grep -v '^\./usr/' <<<"$listing" | grep -qvx '\./'; then fail "files outside 
 
 depends=$(dpkg-deb -f "$package" Depends)
 grep -qE '(^|, )lib(tinfo|ncursesw?)[0-9]' <<<"$depends" || fail "no terminfo library in Depends: $depends"
+# With the C++ runtime linked in (not in a sanitizer build), the package needs no runtime
+# library of the compiler.
+if grep -qx 'TORLANE_STATIC_RUNTIME:BOOL=ON' "$BUILD_DIR/CMakeCache.txt" &&
+    grep -qx 'TORLANE_SANITIZE:BOOL=OFF' "$BUILD_DIR/CMakeCache.txt" &&
+    grep -qE 'libstdc\+\+|libgcc-s' <<<"$depends"; then
+    fail "the C++ runtime is linked in, yet Depends names it: $depends"
+fi
 
 # The manual page carries the package's version.
 version=$(dpkg-deb -f "$package" Version)

@@ -5,6 +5,7 @@
 #include <langinfo.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
 
 #include "platform/host/locale_text.h"
@@ -93,6 +94,45 @@ TEST(LocaleText, ALocaleWithoutTheLettersGetsStandIns) {
                                             "ck \xC9"),
               "Zurueck ?");
     EXPECT_EQ(platform::host::LocaleToCp437("caf\xE9"), "caf?");
+}
+
+TEST(LocaleText, OneCharsetForEachCodesetConvertsBothWays) {
+    using platform::host::Charset;
+    struct Case {
+        const char* codeset;
+        char32_t character;
+        std::optional<std::string> bytes;  // the character's bytes in the charset
+        unsigned char byte;
+        std::optional<char32_t> decoded;  // what that byte is alone
+    };
+    const Case cases[] = {
+        {"UTF-8", U'\u00FC', "\xC3\xBC", 0xFC, std::nullopt},
+        {"ISO-8859-15", U'\u20AC', "\xA4", 0xBC, U'\u0152'},
+        {"ISO-8859-15", U'\u2554', std::nullopt, 0xA4, U'\u20AC'},
+        {"KOI8-R", U'\u2554', "\xA5", 0xE1, U'\u0410'},
+        {"EUC-JP", U'A', "A", 0xA4, std::nullopt},  // a lead byte is no character alone
+        {"NO-SUCH-CHARSET", U'A', std::nullopt, 0x41, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const Charset charset(c.codeset);
+        EXPECT_EQ(charset.Encode(c.character), c.bytes) << c.codeset;
+        EXPECT_EQ(charset.DecodeByte(c.byte), c.decoded) << c.codeset;
+    }
+    // A charset iconv does not know passes text as it is.
+    const Charset unknown("NO-SUCH-CHARSET");
+    EXPECT_EQ(unknown.FromUtf8("Gr\xC3\xBC\xC3\x9F"), "Gr\xC3\xBC\xC3\x9F");
+    EXPECT_EQ(Charset("ISO-8859-15").ToUtf8("\xA4\xFF"), "\xE2\x82\xAC\xC3\xBF");
+}
+
+TEST(LocaleText, TheLocalesCharsetFollowsAChangeOfLocale) {
+    {
+        LocaleCType utf8("C.UTF-8");
+        EXPECT_TRUE(platform::host::LocaleCharset().IsUtf8());
+        EXPECT_EQ(platform::host::Cp437ToLocale("\x81"), "\xC3\xBC");
+    }
+    LocaleCType ascii("C");
+    EXPECT_FALSE(platform::host::LocaleCharset().IsUtf8());
+    EXPECT_EQ(platform::host::Cp437ToLocale("\x81"), "ue");
 }
 
 }  // namespace
