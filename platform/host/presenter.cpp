@@ -57,12 +57,12 @@ Presenter::Cell Presenter::CellOf(const Pc& pc, int pcRow, int column, bool blin
 }
 
 void Presenter::Forget() {
-    styleKnown_ = false;
-    charsetKnown_ = false;
-    cursorColumn_ = -1;
-    cursorRow_ = -1;
-    cursorVisible_ = -1;
-    cursorShape_ = CursorShape::kUnknown;
+    shown_.styleKnown = false;
+    shown_.charsetKnown = false;
+    shown_.cursorColumn = -1;
+    shown_.cursorRow = -1;
+    shown_.cursorVisible = -1;
+    shown_.cursorShape = CursorShape::kUnknown;
 }
 
 void Presenter::Invalidate() {
@@ -78,8 +78,9 @@ void Presenter::Resize(TerminalSize size) {
 
 void Presenter::Adopt(const Pc& pc) {
     bool blinking = pc.Blinking();
-    for (int i = 0; i < kCells; ++i) frame_[i] = CellOf(pc, i / kColumns, i % kColumns, blinking);
-    erased_.fill(false);
+    for (int i = 0; i < kCells; ++i)
+        shown_.frame[i] = CellOf(pc, i / kColumns, i % kColumns, blinking);
+    shown_.erased.fill(false);
     frameValid_ = true;
     adopted_ = true;
     adoptedModeSets_ = pc.ModeSets();
@@ -145,14 +146,14 @@ int Presenter::MoveCost(int fromColumn, int fromRow, int column, int row, std::s
 }
 
 void Presenter::MoveTo(int column, int row) {
-    if (column == cursorColumn_ && row == cursorRow_) return;
-    MoveCost(cursorColumn_, cursorRow_, column, row, &out_);
-    cursorColumn_ = column;
-    cursorRow_ = row;
+    if (column == shown_.cursorColumn && row == shown_.cursorRow) return;
+    MoveCost(shown_.cursorColumn, shown_.cursorRow, column, row, &out_);
+    shown_.cursorColumn = column;
+    shown_.cursorRow = row;
 }
 
 void Presenter::SetStyle(const Style& style) {
-    if (styleKnown_ && style == style_) return;
+    if (shown_.styleKnown && style == shown_.style) return;
     out_ += "\x1b[";
     bool first = true;
     auto field = [this, &first](int code) {
@@ -160,23 +161,23 @@ void Presenter::SetStyle(const Style& style) {
         AppendNumber(out_, code);
         first = false;
     };
-    if (!styleKnown_) field(0);
-    if (style.blink && (!styleKnown_ || !style_.blink)) field(5);
-    if (!style.blink && styleKnown_ && style_.blink) field(25);
-    if (!styleKnown_ || style.fg != style_.fg)
+    if (!shown_.styleKnown) field(0);
+    if (style.blink && (!shown_.styleKnown || !shown_.style.blink)) field(5);
+    if (!style.blink && shown_.styleKnown && shown_.style.blink) field(25);
+    if (!shown_.styleKnown || style.fg != shown_.style.fg)
         field((style.fg & 8 ? 90 : 30) + AnsiColour(style.fg));
-    if (!styleKnown_ || style.bg != style_.bg)
+    if (!shown_.styleKnown || style.bg != shown_.style.bg)
         field((style.bg & 8 ? 100 : 40) + AnsiColour(style.bg));
     out_ += 'm';
-    style_ = style;
-    styleKnown_ = true;
+    shown_.style = style;
+    shown_.styleKnown = true;
 }
 
 void Presenter::SetLineDrawing(bool on) {
-    if (charsetKnown_ && on == lineDrawing_) return;
+    if (shown_.charsetKnown && on == shown_.lineDrawing) return;
     out_ += on ? "\x1b(0" : "\x1b(B";
-    lineDrawing_ = on;
-    charsetKnown_ = true;
+    shown_.lineDrawing = on;
+    shown_.charsetKnown = true;
 }
 
 void Presenter::PutCell(const Cell& cell) {
@@ -186,14 +187,14 @@ void Presenter::PutCell(const Cell& cell) {
     out_ += glyph.View();
     // With autowrap off the cursor stays in the terminal's last column; where exactly a
     // terminal leaves it is not worth trusting.
-    ++cursorColumn_;
-    if (cursorColumn_ >= size_.columns) cursorColumn_ = -1;
+    ++shown_.cursorColumn;
+    if (shown_.cursorColumn >= size_.columns) shown_.cursorColumn = -1;
 }
 
 void Presenter::WriteCell(int index, const Cell& cell) {
     PutCell(cell);
-    frame_[index] = cell;
-    erased_[index] = false;
+    shown_.frame[index] = cell;
+    shown_.erased[index] = false;
 }
 
 // The cursor stands on the first cell of a change. Where a run of blanks starts there and ECH
@@ -206,42 +207,44 @@ int Presenter::EraseRun(const Pc& pc, bool blinking, int pcRow, int column, int 
     int end = column;
     int changedEnd = column;
     while (end < columns && CellOf(pc, pcRow, end, blinking) == blank) {
-        if (!(blank == frame_[pcRow * kColumns + end])) changedEnd = end + 1;
+        if (!(blank == shown_.frame[pcRow * kColumns + end])) changedEnd = end + 1;
         ++end;
     }
     end = changedEnd;
     int run = end - column;
     int next = end;
-    while (next < columns && CellOf(pc, pcRow, next, blinking) == frame_[pcRow * kColumns + next])
+    while (next < columns &&
+           CellOf(pc, pcRow, next, blinking) == shown_.frame[pcRow * kColumns + next])
         ++next;
     std::string erase;
     AppendCsi(erase, run, 'X');
     int eraseCost = static_cast<int>(erase.size());
     int writeCost = run;
     if (next < columns) {
-        eraseCost += MoveCost(column, cursorRow_, next, cursorRow_, nullptr);
-        if (next > end) writeCost += MoveCost(end, cursorRow_, next, cursorRow_, nullptr);
+        eraseCost += MoveCost(column, shown_.cursorRow, next, shown_.cursorRow, nullptr);
+        if (next > end)
+            writeCost += MoveCost(end, shown_.cursorRow, next, shown_.cursorRow, nullptr);
     }
     if (eraseCost >= writeCost) return 0;
     SetStyle(blank.style);
     out_ += erase;
     for (int cell = column; cell < end; ++cell) {
-        frame_[pcRow * kColumns + cell] = blank;
-        erased_[pcRow * kColumns + cell] = true;
+        shown_.frame[pcRow * kColumns + cell] = blank;
+        shown_.erased[pcRow * kColumns + cell] = true;
     }
     return run;
 }
 
 bool Presenter::CanRewriteGap(const Pc& pc, bool blinking, int pcRow, int from, int to,
                               int& cost) const {
-    if (to - from > kMaxGap || !styleKnown_ || !charsetKnown_) return false;
+    if (to - from > kMaxGap || !shown_.styleKnown || !shown_.charsetKnown) return false;
     cost = 0;
     for (int column = from; column < to; ++column) {
         int index = pcRow * kColumns + column;
         Cell cell = CellOf(pc, pcRow, column, blinking);
         const Glyph& glyph = glyphs_[cell.ch];
-        if (!(cell == frame_[index]) || !(cell.style == style_) ||
-            glyph.lineDrawing != lineDrawing_)
+        if (!(cell == shown_.frame[index]) || !(cell.style == shown_.style) ||
+            glyph.lineDrawing != shown_.lineDrawing)
             return false;
         cost += glyph.length;
     }
@@ -261,43 +264,25 @@ void Presenter::PlaceCursor(const Pc& pc) {
     int start = pc.CursorStartLine();
     int end = pc.CursorEndLine();
     CursorShape shape = end - start + 1 >= 4 ? CursorShape::kBlock : CursorShape::kUnderline;
-    if (shape != cursorShape_) {
+    if (shape != shown_.cursorShape) {
         out_ += shape == CursorShape::kBlock ? shapes_.block : shapes_.underline;
-        cursorShape_ = shape;
+        shown_.cursorShape = shape;
     }
     int row = TerminalRowOfPcRow(pc.CursorRow() + 1, size_.rows) - 1;
     int index = pc.CursorRow() * kColumns + pc.CursorColumn();
-    if (erased_[index]) {
+    if (shown_.erased[index]) {
         MoveTo(pc.CursorColumn(), row);
-        WriteCell(index, frame_[index]);
+        WriteCell(index, shown_.frame[index]);
     }
     MoveTo(pc.CursorColumn(), row);
-    if (cursorVisible_ != 1) {
+    if (shown_.cursorVisible != 1) {
         out_ += "\x1b[?25h";
-        cursorVisible_ = 1;
+        shown_.cursorVisible = 1;
     }
 }
 
 bool Presenter::RepaintsInFull(const Pc& pc) const {
     return !frameValid_ || (adopted_ && pc.ModeSets() != adoptedModeSets_);
-}
-
-Presenter::Shown Presenter::Save() const {
-    return {frame_,       erased_,       styleKnown_, style_,         charsetKnown_,
-            lineDrawing_, cursorColumn_, cursorRow_,  cursorVisible_, cursorShape_};
-}
-
-void Presenter::Restore(const Shown& shown) {
-    frame_ = shown.frame;
-    erased_ = shown.erased;
-    styleKnown_ = shown.styleKnown;
-    style_ = shown.style;
-    charsetKnown_ = shown.charsetKnown;
-    lineDrawing_ = shown.lineDrawing;
-    cursorColumn_ = shown.cursorColumn;
-    cursorRow_ = shown.cursorRow;
-    cursorVisible_ = shown.cursorVisible;
-    cursorShape_ = shown.cursorShape;
 }
 
 void Presenter::RenderRow(const Pc& pc, bool blinking, int pcRow, int columns) {
@@ -307,12 +292,12 @@ void Presenter::RenderRow(const Pc& pc, bool blinking, int pcRow, int columns) {
     for (int column = 0; column < columns; ++column) {
         int index = pcRow * kColumns + column;
         Cell cell = CellOf(pc, pcRow, column, blinking);
-        if (cell == frame_[index]) continue;
+        if (cell == shown_.frame[index]) continue;
         int gapCost = 0;
-        if (cursorRow_ == row && cursorColumn_ >= 0 && cursorColumn_ < column &&
-            CanRewriteGap(pc, blinking, pcRow, cursorColumn_, column, gapCost) &&
+        if (shown_.cursorRow == row && shown_.cursorColumn >= 0 && shown_.cursorColumn < column &&
+            CanRewriteGap(pc, blinking, pcRow, shown_.cursorColumn, column, gapCost) &&
             gapCost <= MoveCost(column, row)) {
-            for (int gap = cursorColumn_; gap < column; ++gap)
+            for (int gap = shown_.cursorColumn; gap < column; ++gap)
                 WriteCell(pcRow * kColumns + gap, CellOf(pc, pcRow, gap, blinking));
         }
         MoveTo(column, row);
@@ -337,18 +322,18 @@ std::string_view Presenter::Render(const Pc& pc) {
     bool blinking = pc.Blinking();
     int columns = std::min(kColumns, size_.columns);
 
-    if (!CursorShown(pc) && cursorVisible_ != 0) {
+    if (!CursorShown(pc) && shown_.cursorVisible != 0) {
         out_ += "\x1b[?25l";
-        cursorVisible_ = 0;
+        shown_.cursorVisible = 0;
     }
     if (!frameValid_) {
         // Cleared in the terminal's own colours, so a larger terminal shows the rest blank.
         out_ += "\x1b[0m\x1b[H\x1b[2J";
-        styleKnown_ = false;
-        cursorColumn_ = 0;
-        cursorRow_ = 0;
-        frame_.fill(Cell{0, Style{kNoColour, kNoColour, false}});
-        erased_.fill(false);
+        shown_.styleKnown = false;
+        shown_.cursorColumn = 0;
+        shown_.cursorRow = 0;
+        shown_.frame.fill(Cell{0, Style{kNoColour, kNoColour, false}});
+        shown_.erased.fill(false);
         frameValid_ = true;
     }
 
@@ -363,9 +348,9 @@ std::string_view Presenter::Render(const Pc& pc) {
         if (TerminalRowOfPcRow(pcRow + 1, size_.rows) == 0) continue;
         for (int column = 0; column < columns; ++column) {
             Cell cell = CellOf(pc, pcRow, column, blinking);
-            if (cell == frame_[pcRow * kColumns + column]) continue;
+            if (cell == shown_.frame[pcRow * kColumns + column]) continue;
             topDown[changed++] = pcRow;
-            startsInPen[pcRow] = styleKnown_ && cell.style == style_;
+            startsInPen[pcRow] = shown_.styleKnown && cell.style == shown_.style;
             break;
         }
     }
@@ -378,17 +363,17 @@ std::string_view Presenter::Render(const Pc& pc) {
         return out_;
     }
     std::size_t start = out_.size();
-    Shown before = Save();
+    Shown before = shown_;
     RenderRows(pc, blinking, topDown, changed, columns);
     trial_.assign(out_, start);
-    Shown afterFirstTry = Save();
+    Shown afterFirstTry = shown_;
     out_.resize(start);
-    Restore(before);
+    shown_ = before;
     RenderRows(pc, blinking, penFirst, changed, columns);
     if (trial_.size() <= out_.size() - start) {
         out_.resize(start);
         out_ += trial_;
-        Restore(afterFirstTry);
+        shown_ = afterFirstTry;
     }
     return out_;
 }

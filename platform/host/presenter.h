@@ -2,8 +2,7 @@
 // change of video memory into the fewest bytes it can: only the cells that differ, reached by
 // the shortest cursor moves, with only the colour fields that changed, rows in the order that
 // switches colours least, and runs of blanks erased where the terminal erases in the current
-// background. It makes bytes and writes
-// nothing; the terminal sends them in one write.
+// background. It makes bytes and writes nothing; the terminal sends them in one write.
 #pragma once
 
 #include <array>
@@ -67,18 +66,21 @@ class Presenter {
         bool operator==(const Cell&) const = default;
     };
     enum class CursorShape : std::uint8_t { kUnknown, kUnderline, kBlock };
-    // What the terminal shows and is in, kept to try rows in another order.
+    // What the terminal shows and is in, as far as it is known; unknown parts are sent in full.
+    // Kept as one record so that rows can be tried in another order and the shorter kept.
     struct Shown {
-        std::array<Cell, kColumns * kRows> frame;
-        std::array<bool, kColumns * kRows> erased;
-        bool styleKnown;
+        std::array<Cell, kColumns * kRows> frame{};
+        // Blanks erased with ECH: their foreground is the terminal's choice (tmux takes its
+        // default), which shows only where a cursor stands, so that cell is written out first.
+        std::array<bool, kColumns * kRows> erased{};
+        bool styleKnown = false;
         Style style;
-        bool charsetKnown;
-        bool lineDrawing;
-        int cursorColumn;
-        int cursorRow;
-        int cursorVisible;
-        CursorShape cursorShape;
+        bool charsetKnown = false;
+        bool lineDrawing = false;
+        int cursorColumn = -1;  // -1: unknown
+        int cursorRow = -1;
+        int cursorVisible = -1;  // -1 unknown, 0 hidden, 1 shown
+        CursorShape cursorShape = CursorShape::kUnknown;
     };
 
     // The cell at a 0-based row and column.
@@ -89,7 +91,7 @@ class Presenter {
     // of -1 is a cursor nobody knows.
     static int MoveCost(int fromColumn, int fromRow, int column, int row, std::string* out);
     int MoveCost(int column, int row) const {
-        return MoveCost(cursorColumn_, cursorRow_, column, row, nullptr);
+        return MoveCost(shown_.cursorColumn, shown_.cursorRow, column, row, nullptr);
     }
     void SetStyle(const Style& style);
     void SetLineDrawing(bool on);
@@ -98,8 +100,6 @@ class Presenter {
     int EraseRun(const Pc& pc, bool blinking, int pcRow, int column, int columns);
     bool CanRewriteGap(const Pc& pc, bool blinking, int pcRow, int from, int to, int& cost) const;
     bool CursorShown(const Pc& pc) const;
-    Shown Save() const;
-    void Restore(const Shown& shown);
     void RenderRow(const Pc& pc, bool blinking, int pcRow, int columns);
     void RenderRows(const Pc& pc, bool blinking, const std::array<int, kRows>& order, int count,
                     int columns);
@@ -109,24 +109,11 @@ class Presenter {
     CursorShapes shapes_;
     bool eraseCharacters_;
     TerminalSize size_;
-    std::array<Cell, kColumns * kRows> frame_{};
-    // Blanks erased with ECH: their foreground is the terminal's choice (tmux takes its
-    // default), which shows only where a cursor stands, so that cell is written out first.
-    std::array<bool, kColumns * kRows> erased_{};
+    Shown shown_;
     bool frameValid_ = false;
     // Adopted a child's screen at this count of mode sets.
     bool adopted_ = false;
     std::uint32_t adoptedModeSets_ = 0;
-
-    // What the terminal is known to be in; unknown parts are sent in full.
-    bool styleKnown_ = false;
-    Style style_;
-    bool charsetKnown_ = false;
-    bool lineDrawing_ = false;
-    int cursorColumn_ = -1;  // -1: unknown
-    int cursorRow_ = -1;
-    int cursorVisible_ = -1;  // -1 unknown, 0 hidden, 1 shown
-    CursorShape cursorShape_ = CursorShape::kUnknown;
 
     std::string out_;
     std::string trial_;
