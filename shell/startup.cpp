@@ -13,7 +13,6 @@
 namespace {
 constexpr std::uint8_t kEgaQuery = 0x10;
 constexpr std::size_t kSwitchLength = 8;
-constexpr std::uint8_t kUnsuitableDisplay = 255;
 }  // namespace
 
 void InitToolkit() {
@@ -39,7 +38,7 @@ void FatalError(std::string_view message) {
     if (!text.Empty()) text.Append("!");
     text.Append("\r\n");
     dos::WriteStandardOutput(text.View());
-    dos::Halt(kUnsuitableDisplay);
+    dos::Halt(platform::exit_code::kUnsuitableDisplay);
 }
 
 void StoreProgramInfo() {

@@ -1,6 +1,7 @@
 // The real binary's early ends: the usage text and the missing terminal.
 #include <gtest/gtest.h>
 
+#include "platform/dos_types.h"
 #include "support/pty_run.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(StartupOnTheHost, TheUsageTextFollowsTheLocalesEncoding) {
 TEST(StartupOnTheHost, WithoutAControllingTerminalThereIsNoColour) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"/X"}, {"/DN"}}) {
         PtyRun run = RunTorlane(args, kUtf8Terminal, false);
-        EXPECT_EQ(run.exitCode, 255);
+        EXPECT_EQ(run.exitCode, platform::exit_code::kUnsuitableDisplay);
         EXPECT_EQ(run.standardOutput, "Kein Color!\n");
     }
 }
