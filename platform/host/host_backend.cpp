@@ -47,11 +47,7 @@ DosPathList HostBackend::GetEnvironment(std::string_view name) {
 }
 
 void HostBackend::WriteStandardOutput(std::string_view cp437) {
-    // DOS ends lines with CR LF; a POSIX stream with LF alone.
-    std::string text;
-    for (std::size_t i = 0; i < cp437.size(); ++i)
-        if (!(cp437[i] == '\r' && i + 1 < cp437.size() && cp437[i + 1] == '\n')) text += cp437[i];
-    WriteAll(STDOUT_FILENO, Cp437ToLocale(text));
+    WriteAll(STDOUT_FILENO, Cp437LinesToLocale(cp437));
 }
 
 void HostBackend::Terminate(std::uint8_t exitCode, const Pc& pc) {
