@@ -350,7 +350,7 @@ TEST(StripTrailingBackslashTest, RemovesOneBackslashUnlessAfterAColon) {
         {"DOS\\\\", "DOS\\"},     {"A\\", "A"},     {"", ""},
         {"C:\\DOS", "C:\\DOS"}};
     for (auto [in, out] : cases) {
-        CountedText<67> text(in);
+        platform::DosPath text(in);
         StripTrailingBackslash(text);
         EXPECT_EQ(text.View(), out) << in;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/program_flow.h"
+#include "toolkit/line_editor.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
         const std::string prompt = dir + "\\*.*";
         const VideoMemory& next = vm.snapshots[1].video;
         EXPECT_EQ(PromptText(next), prompt.substr(prompt.size() - 50));
-        EXPECT_EQ(platform::virtual_pc::CharAt(next, 15, 13), 0x11);
+        EXPECT_EQ(platform::virtual_pc::CharAt(next, 15, 13), kMoreLeftMark);
         EXPECT_EQ(vm.CurrentDirectory(), dir);
     }
 }

@@ -69,7 +69,7 @@ TEST_F(StartupTest, InitToolkitKeepsTheStartModeAndClearsTheFlags) {
     CancelFlag = true;
     ClockEnabled = 1;
     vm.Run([] { InitToolkit(); });
-    EXPECT_EQ(SavedVideoMode, 3);
+    EXPECT_EQ(SavedVideoMode, crt::kModeColour80);
     EXPECT_FALSE(CancelFlag);
     EXPECT_EQ(ClockEnabled, 0);
 }
@@ -101,7 +101,7 @@ TEST_P(DisplayCheckTest, AnUnusableDisplayEndsWith255WhateverTheArgument) {
     vm.commandTail = c.tail;
     Start();
     vm.pc().PutCell(5, 5, 'x', 0x1F);
-    EXPECT_EQ(vm.Run([] { TorlaneMain(); }), 255);
+    EXPECT_EQ(vm.Run([] { TorlaneMain(); }), platform::exit_code::kUnsuitableDisplay);
     EXPECT_EQ(vm.standardOutput, c.message + "\r\n");
     EXPECT_EQ(Char(5, 5), ' ');  // the screen was cleared by the mode set
     EXPECT_EQ(vm.pc().CursorRow(), 0);
@@ -119,9 +119,9 @@ INSTANTIATE_TEST_SUITE_P(Displays, DisplayCheckTest,
 TEST_F(StartupTest, AMonochromeStartModeIsKeptForTheFatalMessage) {
     vm.config.colourDisplay = false;
     Start();
-    EXPECT_EQ(vm.pc().VideoMode(), 7);
-    EXPECT_EQ(vm.Run([] { TorlaneMain(); }), 255);
-    EXPECT_EQ(vm.pc().VideoMode(), 7);
+    EXPECT_EQ(vm.pc().VideoMode(), platform::kModeMonochrome80);
+    EXPECT_EQ(vm.Run([] { TorlaneMain(); }), platform::exit_code::kUnsuitableDisplay);
+    EXPECT_EQ(vm.pc().VideoMode(), platform::kModeMonochrome80);
 }
 
 }  // namespace

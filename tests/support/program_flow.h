@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "browser/list_page.h"
 #include "platform/keys.h"
 #include "shell/startup.h"
 #include "support/machine_test.h"
@@ -32,7 +33,7 @@ inline std::string ListItem(const VideoMemory& video, int line) {
 
 // The line whose bar is lit, 0 when none is.
 inline int HighlightedLine(const VideoMemory& video) {
-    for (int line = 1; line <= 9; ++line)
+    for (int line = 1; line <= kPageLines; ++line)
         if (platform::virtual_pc::AttrAt(video, kItemColumn + 1, kListTop + line) == kBarAttr)
             return line;
     return 0;
