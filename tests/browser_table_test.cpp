@@ -290,8 +290,7 @@ TEST(DriveList, DisketteCountComesFromBitsSixAndSeven) {
         {0x0041, {{"A:", 253}, {"B:", 253}, {"C:", 255}}},
     };
     for (const Case& c : cases) {
-        ResetProgramState();
-        platform::virtual_pc::VirtualMachine vm;
+        FreshMachine vm;
         vm.AddDrive('A', DriveKind::kDiskette);
         vm.AddDrive('B', DriveKind::kDiskette);
         vm.config.equipmentWord = c.equipmentWord;
@@ -343,7 +342,7 @@ TEST_F(MachineTest, DrivesFillOnlyTheFreePlaces) {
 class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override { ResetProgramState(); }
-    std::string Item(int k) { return std::string(WindowTable[3].items[k].View()); }
+    std::string Item(int k) { return std::string(WindowTable[window::kBrowser].items[k].View()); }
 };
 
 // A 24-character item with the given texts at their 1-based columns, blanks elsewhere.
@@ -366,8 +365,8 @@ TEST_F(RenderTest, ItemsAreTwentyFourCharactersInFixedColumns) {
         {drive_kind::kNetwork, platform::DosName("N:")},
         {drive_kind::kHardDisk, platform::DosName("C:")},
     });
-    RenderPage(table, 0, 3);
-    const WindowSlot& slot = WindowTable[3];
+    RenderPage(table, 0, window::kBrowser);
+    const WindowSlot& slot = WindowTable[window::kBrowser];
     ASSERT_EQ(slot.itemCount, 9);
     const std::string expected[] = {
         ItemWith({{1, "\x1C"}, {4, ".."}, {18, "<Verz>"}}),
@@ -384,7 +383,7 @@ TEST_F(RenderTest, ItemsAreTwentyFourCharactersInFixedColumns) {
         EXPECT_EQ(Item(k), expected[k - 1]) << "item " << k;
         EXPECT_EQ(slot.hotPos[k], 1) << "item " << k;
     }
-    RenderPage(table, 9, 3);
+    RenderPage(table, 9, window::kBrowser);
     ASSERT_EQ(slot.itemCount, 1);
     EXPECT_EQ(Item(1), ItemWith({{1, "\xCD  [C:]  -"}, {13, "Festplatte"}}));
     // The lines beyond the page keep what an earlier page left there.

@@ -80,6 +80,14 @@ inline std::string MessageLine(const VideoMemory& video) {
     return Trimmed(platform::virtual_pc::RowText(video, 12, 26, 54));
 }
 
+// One session of the whole program on a fresh machine, for each case of a table.
+class Session : public FreshMachine {
+  public:
+    std::optional<int> RunTorlane() {
+        return Run([] { TorlaneMain(); });
+    }
+};
+
 class ProgramTest : public MachineTest {
   protected:
     std::optional<int> RunTorlane() {
