@@ -10,10 +10,6 @@
 
 namespace platform::host {
 
-namespace {
-constexpr std::uint8_t kUnsuitableDisplay = 255;
-}  // namespace
-
 HostBackend::HostBackend(int argc, char** argv) {
     // The DOS command tail: the arguments joined by blanks, as a DOS shell passes them.
     std::string tail;
@@ -57,7 +53,7 @@ void HostBackend::WriteStandardOutput(std::string_view cp437) {
 void HostBackend::Terminate(std::uint8_t exitCode, const Pc& pc) {
     terminal_.Restore();
     // The only end with a colour display and this code is "no EGA/VGA": a terminal too small.
-    if (exitCode == kUnsuitableDisplay && display_.colourDisplay && !display_.egaOrVga) {
+    if (exitCode == exit_code::kUnsuitableDisplay && display_.colourDisplay && !display_.egaOrVga) {
         WriteAll(STDERR_FILENO, terminal_.SizeAdvice());
     }
     shellHandOver_.Deliver(exitCode, pc);

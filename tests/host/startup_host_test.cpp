@@ -1,6 +1,7 @@
 // The real binary's early ends: the usage text, --help and --version, and the missing terminal.
 #include <gtest/gtest.h>
 
+#include "platform/dos_types.h"
 #include "support/pty_run.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST(StartupOnTheHost, HelpAndVersionNeedNoTerminal) {
 TEST(StartupOnTheHost, WithoutAControllingTerminalThereIsNoColour) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"/X"}, {"/DN"}}) {
         PtyRun run = RunTorlane(args, kUtf8Terminal, false);
-        EXPECT_EQ(run.exitCode, 255);
+        EXPECT_EQ(run.exitCode, platform::exit_code::kUnsuitableDisplay);
         EXPECT_EQ(run.standardOutput, "Kein Color!\n");
     }
 }
