@@ -64,6 +64,8 @@ void HostBackend::Terminate(std::uint8_t exitCode, const Pc& pc) {
     if (exitCode == kUnsuitableDisplay && display_.colourDisplay && !display_.egaOrVga) {
         WriteAll(STDERR_FILENO, terminal_.SizeAdvice());
     }
+    if (const std::string notice = dosEmulator_.EndNotice(); !notice.empty())
+        WriteAll(STDERR_FILENO, notice);
     shellHandOver_.Deliver(exitCode, pc);
     std::exit(exitCode);
 }
