@@ -1,5 +1,7 @@
 #include "platform/host/dos_emulator.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -69,6 +71,23 @@ std::string DosNameOf(std::string_view hostName) {
     return valid ? name : std::string();
 }
 
+// Whether another entry of the directory has the same name in other case: the emulator, which
+// ignores case, might then start that one.
+bool HasCaseTwin(const std::string& directory, std::string_view hostName) {
+    DIR* dir = opendir(directory.c_str());
+    if (dir == nullptr) return false;
+    bool twin = false;
+    while (const dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        twin = name != hostName && name.size() == hostName.size() &&
+               std::equal(name.begin(), name.end(), hostName.begin(),
+                          [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
+        if (twin) break;
+    }
+    closedir(dir);
+    return twin;
+}
+
 }  // namespace
 
 std::string DosCommandLine(std::string_view dosName, std::string_view commandTail) {
@@ -111,7 +130,8 @@ std::uint16_t DosEmulator::CommandFor(const std::string& hostPath, std::string_v
         return dos_error::kFileNotFound;
     }
     std::string dosName = DosNameOf(LeafOf(hostPath));
-    if (dosName.empty()) return dos_error::kFileNotFound;
+    if (dosName.empty() || HasCaseTwin(directory, LeafOf(hostPath)))
+        return dos_error::kFileNotFound;
 
     args.clear();
     args.push_back(emulator);

@@ -123,11 +123,14 @@ TEST_F(DosEmulatorTest, WithoutAnEmulatorTheStartFailsAndTheEndNamesThePackage) 
     EXPECT_NE(emulator->EndNotice().find("TORLANE_DOS_EMULATOR"), std::string::npos);
 }
 
-TEST_F(DosEmulatorTest, AProgramWithoutAnEightDotThreeHostNameIsNotRunByAnotherName) {
+// The emulator gives names of its own to the others, and ignores case.
+TEST_F(DosEmulatorTest, AProgramTheEmulatorMightTakeForAnotherIsNotRun) {
     Emulator("bin/dosbox");
     EXPECT_EQ(Run(nullptr, tree.Path("bin"), "C:\\GAMES\\MYGAME~1.COM", ""),
               dos_error::kFileNotFound);
     ASSERT_TRUE(files->FileExists("C:\\GAMES\\MYGAME~1.COM"));
+    tree.File("games/Setup.bat", "@echo off\r\n");
+    EXPECT_EQ(Run(nullptr, tree.Path("bin"), "C:\\GAMES\\SETUP.BAT", ""), dos_error::kFileNotFound);
     EXPECT_EQ(tree.Read("record"), "");
     EXPECT_EQ(emulator->EndNotice(), "") << "an emulator was there";
 }
