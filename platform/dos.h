@@ -35,7 +35,7 @@ std::uint16_t DosError();
 void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec);
 void FindNext(SearchRec& rec);
 
-void FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name, CountedText<4>& ext);
+void FSplit(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext);
 DosPath FExpand(std::string_view name);
 // A typed path in the form FSplit takes: host names and "~" become their DOS forms.
 DosPathList TypedPath(std::string_view typed);

@@ -93,8 +93,7 @@ TEST(LaunchPrograms, ProgramsGetParametersAsTyped) {
                                       "C:\\X.EXE\\NOTE.TXT"};
     for (std::string_view path : paths) {
         SCOPED_TRACE(std::string(path));
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         AddTree(vm);
         ChooseFile(vm, 1, path);
         vm.Snapshot();
@@ -104,7 +103,7 @@ TEST(LaunchPrograms, ProgramsGetParametersAsTyped) {
         vm.Key(keys::kEnter);
         vm.Key(keys::kEnter);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 3u);
         const VideoMemory& menu = vm.snapshots[0].video;
         EXPECT_EQ(Menu(menu), "Datei ausführen     Abbrechen     Parameter...");
@@ -193,8 +192,7 @@ TEST(LaunchExitCodes, TheChildsScreenStaysUntilAKeyAfterANonZeroCode) {
     const std::uint16_t exitCodes[] = {0, 1, 0x0100, 0x0300};
     for (std::uint16_t exitCode : exitCodes) {
         SCOPED_TRACE(exitCode);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         AddTree(vm);
         vm.AddFile("C:\\DOS\\RUN.EXE");
         auto writeScreen = [](VirtualMachine& child) {
@@ -209,7 +207,7 @@ TEST(LaunchExitCodes, TheChildsScreenStaysUntilAKeyAfterANonZeroCode) {
         vm.Snapshot();
         vm.Key(keys::kEnter);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& after = vm.snapshots[0].video;
         if (exitCode == 0) {
@@ -256,15 +254,14 @@ TEST(LaunchEditor, TheEditorsFailuresAreReported) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         AddTree(vm);
         c.setUp(vm);
         ChooseFile(vm, 1, "C:\\DOCS\\README.TXT");
         vm.Key(keys::kEnter);
         vm.Snapshot();
         vm.Key(keys::kEnter);
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 1u);
         const VideoMemory& after = vm.snapshots[0].video;
         if (c.message.empty()) {

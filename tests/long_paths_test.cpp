@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "support/program_flow.h"
+#include "toolkit/line_editor.h"
 
 namespace {
 
 using namespace flow;
 using platform::virtual_pc::AllAttr;
 using platform::virtual_pc::RowBytes;
-using platform::virtual_pc::VirtualMachine;
 
 // A directory path of exactly that length: C: and components of up to 8 letters, each level
 // its own letter.
@@ -51,8 +51,7 @@ TEST(LongPaths, TheChosenFileRunsOrOpensWhateverTheLengthOfItsPath) {
         const std::string path = dir + "\\" + name;
         SCOPED_TRACE(path);
         ASSERT_EQ(path.size(), length);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         vm.AddFile("C:\\DOS\\EDIT.COM");
         vm.environment["PATH"] = "C:\\DOS";
         vm.AddFile(path);
@@ -63,7 +62,7 @@ TEST(LongPaths, TheChosenFileRunsOrOpensWhateverTheLengthOfItsPath) {
         vm.Snapshot();
         vm.Key(keys::kEnter);  // "Datei ausführen"
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
 
         const VideoMemory& menu = vm.snapshots[0].video;
@@ -89,8 +88,7 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
     };
     for (Case c : {Case{67, true}, Case{68, false}, Case{75, false}}) {
         SCOPED_TRACE(c.length);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         const std::string dir = DeepDirectory(c.length - 9);
         const std::string sub = dir + "\\SUBDIR12";
         vm.AddDirectory(sub);
@@ -102,7 +100,7 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
         vm.Snapshot();
         vm.Key(keys::kEnter);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& shown = vm.snapshots[0].video;
         if (c.entered) {
@@ -115,7 +113,7 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
         const std::string prompt = dir + "\\*.*";
         const VideoMemory& next = vm.snapshots[1].video;
         EXPECT_EQ(PromptText(next), prompt.substr(prompt.size() - 50));
-        EXPECT_EQ(platform::virtual_pc::CharAt(next, 15, 13), 0x11);
+        EXPECT_EQ(platform::virtual_pc::CharAt(next, 15, 13), kMoreLeftMark);
         EXPECT_EQ(vm.CurrentDirectory(), dir);
     }
 }
@@ -126,13 +124,12 @@ TEST(LongPaths, TheBrowsersPathLineShowsTheEndOfALongPath) {
     for (std::size_t length : {3u, 49u, 50u, 51u, 52u, 55u, 67u}) {
         const std::string dir = length == 3 ? "C:\\" : DeepDirectory(length);
         SCOPED_TRACE(dir);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         vm.AddFile(dir + "\\FILE.TXT");
         vm.SetCurrentDirectory(dir);
         vm.Key(keys::kEnter);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 1u);
         const VideoMemory& shown = vm.snapshots[0].video;
         EXPECT_EQ(RowBytes(shown, 8, 15, 66), PathLineCells(dir));

@@ -95,7 +95,7 @@ TEST(MouseInputTest, LeftPressesAreCountedAndButtonsFollowPressAndRelease) {
     input.Apply(Report(Action::kPress, 5, 5, 0), driver);
     input.Apply(Report(Action::kPress, 5, 5, 2), driver);  // right
     std::uint16_t count = 0, x = 0, y = 0, buttons = 0;
-    driver.GetPressCount(0, count);
+    driver.GetPressCount(mouse::kLeftButton, count);
     EXPECT_EQ(count, 2);
     driver.GetPosition(x, y, buttons);
     EXPECT_EQ(buttons, 3);
@@ -117,7 +117,7 @@ TEST(MouseInputTest, APressIsCountedOnTheCellTheTerminalReported) {
     EXPECT_FALSE(input.Apply(Report(Action::kPress, 30, 12, 2), driver));  // right
     EXPECT_FALSE(input.Apply(Report(Action::kRelease, 30, 12, 0), driver));
     std::uint16_t count = 0, x = 0, y = 0, buttons = 0;
-    driver.GetPressCount(0, count, x, y);
+    driver.GetPressCount(mouse::kLeftButton, count, x, y);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(x, (30 - 1) * 8);
     EXPECT_EQ(y, (12 - 1) * 8);
@@ -147,7 +147,7 @@ TEST(MouseInputTest, APressIsOnThePcCellShownWhereItWasMade) {
         input.SetTerminalSize({c.columns, c.rows});
         bool left = input.Apply(Report(Action::kPress, c.column, c.row, 0), driver);
         std::uint16_t count = 0, x = 0, y = 0;
-        driver.GetPressCount(0, count, x, y);
+        driver.GetPressCount(mouse::kLeftButton, count, x, y);
         SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + ", cell " +
                      std::to_string(c.column) + "," + std::to_string(c.row));
         EXPECT_EQ(left, c.pcRow != 0);
