@@ -5,7 +5,8 @@
 # is checked against the name the volume stores for it, read independently of the program: the
 # same image mounted as msdos, whose names are the stored ones. The same names in a directory of
 # the host's own file system get the generated names, as always. Then the real binary in tmux:
-# a text file typed at the path prompt by its stored short name opens in the editor.
+# a text file typed at the path prompt by its stored short name opens in the editor, and host
+# and DOS programs are told apart on a file system that shows every file as executable.
 #
 #   bash tests/fat/fat_volume.sh BUILD/torlane BUILD     (as root; FAT_SEED=n repeats an order)
 #
@@ -45,8 +46,8 @@ unmount_all() {
 }
 trap unmount_all EXIT
 mkfs.vfat -C "$IMAGE" 8192 >/dev/null
-# As desktops mount sticks: names in UTF-8, only .EXE, .COM and .BAT executable.
-mount_vfat() { mount -t vfat -o loop,iocharset=utf8,showexec "$IMAGE" "$STICK"; }
+# Names in UTF-8; every file shows the execute bit.
+mount_vfat() { mount -t vfat -o loop,iocharset=utf8 "$IMAGE" "$STICK"; }
 mount_vfat
 
 # --- The names: collisions of a basis past nine, 8.3 names in every case, device names,
@@ -176,21 +177,66 @@ differ=$(awk -F'\t' 'NR == FNR { fat[$2] = $1; next } ($2 in fat) && fat[$2] != 
     "$WORK/fat-listing" "$WORK/plain-listing" | wc -l)
 echo "$differ of $entries entries have another alias on the volume than the one generated"
 
-# --- In tmux: a text file typed at the path prompt by the name the volume stores for it.
+# --- In tmux, where every file of the volume shows the execute bit: a text file typed at the
+# path prompt by the name the volume stores for it opens in the editor; a #! script and an ELF
+# file are host programs, a .COM a DOS program, run in the emulator (dosbox without a display).
+mkdir "$STICK/Programs"
+# TAIL.COM writes its command tail (count at 80h, text from 81h) to TAIL.TXT and ends:
+#   mov ah,3Ch / xor cx,cx / mov dx,name / int 21h / jc fail / mov bx,ax / mov ah,40h /
+#   xor cx,cx / mov cl,[80h] / mov dx,81h / int 21h / mov ah,3Eh / int 21h / mov ax,4C00h /
+#   int 21h / fail: mov ax,4C01h / int 21h / name: "TAIL.TXT",0
+printf '\xb4\x3c\x31\xc9\xba\x28\x01\xcd\x21\x72\x18\x89\xc3\xb4\x40\x31\xc9\x8a\x0e\x80\x00' \
+    >"$STICK/Programs/TAIL.COM"
+printf '\xba\x81\x00\xcd\x21\xb4\x3e\xcd\x21\xb8\x00\x4c\xcd\x21\xb8\x01\x4c\xcd\x21' \
+    >>"$STICK/Programs/TAIL.COM"
+printf 'TAIL.TXT\x00' >>"$STICK/Programs/TAIL.COM"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >%s/script-args\n' "$WORK" >"$STICK/Programs/hello.sh"
+cp "$(command -v touch)" "$STICK/Programs/mktouch"
 make_editor
-start_torlane_pane "$STICK/$FOLDER" "VISUAL='$WORK/editor.sh'"
-retype_prompt "READIN~1.TXT"
-keys Enter
-await "READIN~1 TXT"
-keys r
-wait_until highlighted "READIN~1 TXT" || abort "r did not move to READIN~1.TXT"
-keys Enter
-await "Datei ausführen"
+
+# From the prompt to the action menu of the one file the typed path names.
+choose() { # choose PATH LIST-LINE LETTER
+    retype_prompt "$1"
+    keys Enter
+    await "$2"
+    keys "$3"
+    wait_until highlighted "$2" || abort "$3 did not move to $2"
+    keys Enter
+    await "Datei ausführen"
+}
+# Runs the chosen program with the words typed as its parameters and waits for the file it
+# makes and for Torlane's screen again.
+run_with() { # run_with PATH LIST-LINE LETTER WORDS FILE
+    rm -f "$5"
+    choose "$1" "$2" "$3"
+    await "Parameter..."
+    keys p
+    await_gone "Datei ausführen"
+    keys -l -- "$4"
+    keys Enter
+    await "Datei ausführen"
+    keys d
+    wait_until test -e "$5" || fail "$1 did not run"
+    await "Eingabetaste für Laufwerk"
+}
+
+start_torlane_pane "$STICK/$FOLDER" "VISUAL='$WORK/editor.sh' HOME='$WORK/home' \
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"
+choose "READIN~1.TXT" "READIN~1 TXT" r
+if fixed_shown "Parameter..."; then fail "a text file on the volume offers parameters"; fi
 keys d
 wait_for_file "$WORK/editor-args" || abort "the editor did not run"
 [ "$(cat "$WORK/editor-args")" = "$STICK/$FOLDER/Reading notes August.txt" ] ||
     fail "the editor got $(cat "$WORK/editor-args"), not the file the volume calls READIN~1.TXT"
 await "Eingabetaste für Laufwerk"
+
+run_with "\\PROGRAMS\\HELLO.SH" "HELLO    SH" h "two words" "$WORK/script-args"
+[ "$(cat "$WORK/script-args" 2>/dev/null)" = "$(printf 'two\nwords')" ] ||
+    fail "the #! script's arguments: $(cat "$WORK/script-args" 2>/dev/null)"
+run_with "\\PROGRAMS\\MKTOUCH" "MKTOUCH" m "ELF-RAN" "$STICK/Programs/ELF-RAN"
+run_with "\\PROGRAMS\\TAIL.COM" "TAIL     COM" t "fat volume" "$STICK/Programs/TAIL.TXT"
+[ "$(cat "$STICK/Programs/TAIL.TXT" 2>/dev/null)" = " fat volume" ] ||
+    fail "the .COM's command tail: $(od -c "$STICK/Programs/TAIL.TXT")"
 keys Escape
 await "EXIT=0"
 finish
