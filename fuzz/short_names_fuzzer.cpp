@@ -2,9 +2,14 @@
 // name holds). Invariants: no alias is given twice; each is an upper-case 8.3 name that is no
 // bare device; upper-case 8.3 host names keep themselves; the aliases do not depend on the order
 // of the names; and each alias, in any letter case, leads back to its own host name.
+// A name followed by a NUL (which no host name holds) and more is on a FAT volume that stores
+// the rest as its short name: then an entry's alias is its stored name in upper case where that
+// is an 8.3 name, no device and no earlier entry's, and no alias is another entry's stored name
+// (unless the volume gave both that one).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -65,12 +70,18 @@ std::string Lower(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view input(reinterpret_cast<const char*>(data), size);
     std::set<std::string> unique;
+    std::map<std::string, std::string> stored;
     for (std::size_t at = 0; at <= input.size();) {
         std::size_t end = std::min(input.find('/', at), input.size());
         std::string name(input.substr(at, end - at));
-        // A directory holds no empty name, no NUL and no dot entries among its names.
-        if (!name.empty() && name != "." && name != ".." && name.find('\0') == std::string::npos)
+        std::size_t nul = name.find('\0');
+        std::string storedName = nul == std::string::npos ? "" : name.substr(nul + 1);
+        name = name.substr(0, nul);
+        // A directory holds no empty name and no dot entries among its names.
+        if (!name.empty() && name != "." && name != "..") {
             unique.insert(name);
+            if (storedName.find('\0') == std::string::npos) stored.emplace(name, storedName);
+        }
         at = end + 1;
     }
     std::vector<std::string> names(unique.begin(), unique.end());
@@ -117,6 +128,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(entry != nullptr && entry->hostName == *exact);
         entry = listing.FindHostName(names[i]);
         FUZZ_CHECK(entry != nullptr && entry->alias == aliases[i]);
+    }
+    if (stored.empty()) return 0;
+
+    // On a FAT volume.
+    platform::host::NameBlock fatBlock;
+    platform::host::StoredNames storedNames;
+    for (const std::string& name : shuffled) {
+        fatBlock.Add(name, 0);
+        if (auto it = stored.find(name); it != stored.end() && !it->second.empty())
+            storedNames.Add(name, it->second);
+    }
+    DirectoryListing fat(std::move(fatBlock), nullptr, &storedNames);
+    // The stored names in upper case, by host name, where code page 437 holds them.
+    std::map<std::string, std::string> upperStored;
+    for (const auto& [host, name] : stored) {
+        auto cp437 = NameToCp437(name);
+        if (name.empty() || !cp437.exact || cp437.text.size() > DosName::Capacity()) continue;
+        for (char& c : cp437.text) c = UpperNameChar(c);
+        upperStored[host] = cp437.text;
+    }
+    std::set<std::string> fatGiven;
+    std::set<std::string> storedBefore;
+    for (const auto& entry : fat.Entries()) {
+        std::string alias(entry.alias.View());
+        std::string host(entry.hostName);
+        auto own = upperStored.find(host);
+        if (own != upperStored.end()) {
+            if (Is83Alias(own->second) && !storedBefore.count(own->second))
+                FUZZ_CHECK(alias == own->second);
+            storedBefore.insert(own->second);
+        }
+        if (alias.empty()) continue;
+        FUZZ_CHECK(fatGiven.insert(alias).second);
+        FUZZ_CHECK(Is83Alias(alias));
+        // (Two entries the volume gives one name share it only there: the first has it.)
+        bool ownStored = own != upperStored.end() && own->second == alias;
+        for (const auto& [other, name] : upperStored)
+            FUZZ_CHECK(other == host || name != alias || ownStored);
+        const auto* found = fat.Find(alias);
+        FUZZ_CHECK(found != nullptr && found->hostName == entry.hostName);
     }
     return 0;
 }

@@ -214,4 +214,17 @@ TEST(ShortNames, OnAFatVolumeAnEntrysStoredNameIsItsAlias) {
     }
 }
 
+// A name given before keeps its alias over the one its volume stores; that stored name still
+// goes to no other entry.
+TEST(ShortNames, ANameGivenBeforeKeepsItsAliasOnAFatVolume) {
+    platform::host::GivenAliases given;
+    given.Give("Report_April.pdf", platform::DosName("REPORT~1.PDF"));
+    StoredNames stored;
+    stored.Add("Report_April.pdf", "REPORT~2.PDF");
+    stored.Add("Report_August.pdf", "REPORT~1.PDF");
+    DirectoryListing listing(Block({"Report_April.pdf", "Report_August.pdf"}), &given, &stored);
+    EXPECT_EQ(listing.FindHostName("Report_April.pdf")->alias.View(), "REPORT~1.PDF");
+    EXPECT_EQ(listing.FindHostName("Report_August.pdf")->alias.View(), "REPORT~3.PDF");
+}
+
 }  // namespace
