@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The binary run straight from bash, zsh and fish: after F1 the line on standard error that
 # says how to load the integration, none after Esc, and after /DN the quoted name typed into
-# the terminal where the kernel allows it (otherwise the same line says it was not typed).
+# the terminal where the kernel allows it and the name is valid text (otherwise the same line
+# says it was not typed).
 source "$(dirname "$0")/harness.bash"
 
 tiocsti_allowed() {
@@ -61,5 +62,21 @@ for kind in bash zsh fish; do
         [[ -z $LINE ]] || fail "something was typed although the kernel forbids it"
         joined_text | grep -F "$HINT" | grep -qF "the name was not typed" || fail "no hint for the name"
     fi
+
+    # A name that is not UTF-8 would reach the shell changed (bash drops the lone lead byte and
+    # reads -rf, past the ./ in front): it is not typed, and the hint says so.
+    odd=$WORK/cases/$kind-odd
+    mkdir -p "$odd"
+    : >"$odd/"$'\xc3-rf'
+    run "cd $odd"
+    clear_screen
+    start_torlane /DN
+    browse_here
+    down
+    keys F1
+    next_prompt
+    [[ -z $LINE ]] || fail "a name that is not UTF-8 was typed: $LINE"
+    joined_text | grep -F "$HINT" | grep -qF "the name was not typed" ||
+        fail "no hint for the name that is not UTF-8"
 done
 finish
