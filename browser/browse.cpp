@@ -151,10 +151,10 @@ Outcome PagePass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
         return Outcome::NewDirectory;
     }
     if (IsDirectory(chosen)) {
-        // A directory deeper than a DOS path expands to nothing; it is not found, rather than
+        // A directory deeper than a DOS path is not found, rather than cut to an ancestor or
         // the empty text that would leave everything as it is.
-        platform::DosPath expanded = dos::FExpand(chosen.name.View());
-        if (expanded.Empty()) {
+        const platform::DosFilePath expanded = dos::FExpand(chosen.name.View());
+        if (expanded.Empty() || expanded.Length() > platform::DosPath::Capacity()) {
             state.tooDeep = true;
             return Outcome::NewDirectory;
         }

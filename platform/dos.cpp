@@ -92,7 +92,7 @@ void FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
     platform::SplitPath(path, dir, name, ext);
 }
 
-DosPath FExpand(std::string_view name) {
+DosFilePath FExpand(std::string_view name) {
     return Host().files->ExpandPath(name);
 }
 

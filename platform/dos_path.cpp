@@ -52,11 +52,11 @@ char UpperNameChar(char c) {
     return kNameCapitals[static_cast<std::uint8_t>(c)];
 }
 
-bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& full) {
+bool ResolvePath(std::string_view currentDir, std::string_view name, DosFilePath& full) {
     CountedText<255> text;
-    if (!ResolvePathText(currentDir, name, text) || text.Length() > DosPath::Capacity())
+    if (!ResolvePathText(currentDir, name, text) || text.Length() > DosFilePath::Capacity())
         return false;
-    full = DosPath(text.View());
+    full = DosFilePath(text.View());
     return true;
 }
 

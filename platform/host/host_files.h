@@ -40,7 +40,7 @@ class HostFiles : public DosFiles, public HostPaths {
     std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
                             SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
-    DosPath ExpandPath(std::string_view name) override;
+    DosFilePath ExpandPath(std::string_view name) override;
     DosPathList TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
     // A regular file the user may execute; its name does not matter.

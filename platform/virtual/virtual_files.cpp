@@ -194,11 +194,11 @@ DosPathList VirtualFiles::TypedPath(std::string_view typed) {
     return DosPathList(typed);
 }
 
-DosPath VirtualFiles::ExpandPath(std::string_view name) {
+DosFilePath VirtualFiles::ExpandPath(std::string_view name) {
     char letter = name.size() >= 2 && name[1] == ':' ? UpperAscii(name[0]) : currentDrive_;
     auto it = drives_.find(letter);
     std::string base = it != drives_.end() ? it->second.currentDir : std::string(1, letter) + ":\\";
-    DosPath full;
+    DosFilePath full;
     ResolvePath(base, name, full);
     return full;
 }

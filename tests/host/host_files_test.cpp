@@ -482,7 +482,8 @@ TEST_F(HostFilesTest, ADosPathHoldsAtMost67Characters) {
     EXPECT_EQ(CurrentDir(*files), seven);
     EXPECT_EQ(files->ChangeDir("DIRECT~1"), dos_error::kPathNotFound);
     EXPECT_EQ(CurrentDir(*files), seven);
-    EXPECT_EQ(files->ExpandPath("directory level").View(), "");
+    // The expansion holds a file's path, longer than a directory's; the browser tells them apart.
+    EXPECT_EQ(files->ExpandPath("directory level").View(), seven + "\\DIRECT~1");
     SearchRec rec;
     EXPECT_EQ(files->FindFirst("DIRECT~1\\*.*", 0x31, rec), dos_error::kPathNotFound);
     // The host name is longer than the short one: what counts is the DOS form.
