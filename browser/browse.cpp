@@ -45,7 +45,7 @@ struct BrowserState {
     EntryTable table;
     std::uint8_t prevItemCount = 0;
     std::uint16_t changeResult = 0;
-    bool tooDeep = false;  // the directory chosen has no DOS path
+    bool tooDeep = false;  // the directory asked for or chosen has no DOS path
 };
 
 void OpenPathLine(WindowSlot& slot, std::uint8_t windowNo) {
@@ -221,8 +221,8 @@ void WritePathLine(std::string_view path, std::uint8_t width) {
     crt::Write(path.substr(path.size() - room));
 }
 
-void Browse(CountedText<67>& dirText, CountedText<12>& maskText, const ExtensionFilters& filters,
-            std::uint8_t windowNo, bool& f1Exit) {
+void Browse(CountedText<67>& dirText, bool tooDeep, CountedText<12>& maskText,
+            const ExtensionFilters& filters, std::uint8_t windowNo, bool& f1Exit) {
     WindowSlot& slot = WindowTable[windowNo];
     slot.gapAfter[1] = 0;
     ShowHelpLines("<F1>  : Verzeichnis wechseln und beenden", "<ESC> : Zurück"_cp.View());
@@ -230,6 +230,7 @@ void Browse(CountedText<67>& dirText, CountedText<12>& maskText, const Extension
     crt::WriteLine(" Bitte Laufwerk, Verzeichnis und Datei wählen:"_cp.View());
 
     BrowserState state;
+    state.tooDeep = tooDeep;
     while (DirectoryPass(state, slot, windowNo, dirText, maskText, filters, f1Exit)) {
     }
 }

@@ -73,8 +73,11 @@ void CheckSplit(std::string_view path) {
     CountedText<67> dir;
     CountedText<8> base;
     CountedText<4> ext;
-    SplitPath(path, dir, base, ext);
+    const bool dirFits = SplitPath(path, dir, base, ext);
     FUZZ_CHECK(path.substr(0, dir.Length()) == dir.View());
+    // A cut directory is reported, so that it is never taken for one of its ancestors.
+    const std::size_t dirEnd = path.find_last_of("\\/:");
+    FUZZ_CHECK(dirFits == (dirEnd == std::string_view::npos || dirEnd < dir.Capacity()));
     if (dir.Length() < dir.Capacity())
         FUZZ_CHECK(dir.Empty() || IsPathSeparator(static_cast<char>(dir.Last())) ||
                    dir.Last() == ':');

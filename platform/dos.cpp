@@ -87,9 +87,9 @@ void FindNext(SearchRec& rec) {
     TheMachine().dos.dosError = Host().files->FindNext(rec);
 }
 
-void FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
+bool FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
             CountedText<4>& ext) {
-    platform::SplitPath(path, dir, name, ext);
+    return platform::SplitPath(path, dir, name, ext);
 }
 
 DosFilePath FExpand(std::string_view name) {

@@ -31,7 +31,7 @@ constexpr std::array<char, 256> kNameCapitals = [] {
 
 }  // namespace
 
-void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
+bool SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
                CountedText<4>& ext) {
     std::size_t dirEnd = 0;
     for (std::size_t i = 0; i < path.size(); ++i)
@@ -42,6 +42,7 @@ void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name
     if (dot == std::string_view::npos) dot = rest.size();
     name.Assign(rest.substr(0, dot));
     ext.Assign(rest.substr(dot));
+    return dirEnd <= dir.Capacity();
 }
 
 char UpperAscii(char c) {

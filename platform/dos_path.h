@@ -14,8 +14,8 @@ inline bool IsPathSeparator(char c) {
 }
 
 // Directory up to its last separator or colon, name up to the next dot, the rest with the dot
-// as the extension; each part cut to its capacity.
-void SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
+// as the extension; each part cut to its capacity. Returns false when the directory was cut.
+bool SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
                CountedText<4>& ext);
 
 // A name resolved against a current directory ("C:\DOS") into a full upper-case path: a drive

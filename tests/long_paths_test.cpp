@@ -203,6 +203,46 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
     }
 }
 
+// A typed "~" path whose directory, in DOS form, passes 67 characters is not found, as any
+// other; the split would have cut it to its parent. The prompt keeps what was typed.
+TEST(LongPaths, AHomePathTooDeepForDosIsNotFound) {
+    const std::string home = "C:\\HOMEDIR1\\HOMEDIR2\\HOMEDIR3";
+    // 66 characters with the home directory: the split cuts a longer directory to this one.
+    const std::string below = "\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG\\G";
+    struct Case {
+        std::string typed;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"~" + below + "\\*.*", true}, Case{"~" + below + "\\HH\\*.*", false}}) {
+        SCOPED_TRACE(c.typed);
+        ResetProgramState();
+        VirtualMachine vm;
+        vm.homeDirectory = home;
+        vm.AddFile(home + below + "\\G.TXT");
+        vm.AddFile(home + below + "\\HH\\H.TXT");
+        vm.SetCurrentDirectory("C:\\");
+        vm.Key(keys::kBackspace);
+        vm.Type(c.typed);
+        vm.Key(keys::kEnter);
+        vm.Snapshot();
+        vm.Key(keys::kEnter);
+        vm.Snapshot();
+        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        ASSERT_EQ(vm.snapshots.size(), 2u);
+        const VideoMemory& shown = vm.snapshots[0].video;
+        if (c.shown) {
+            EXPECT_EQ(RowBytes(shown, 8, 15, 66), PathLineCells(home + below));
+            EXPECT_EQ(ListItem(shown, 2), DirItem("HH"));
+            EXPECT_EQ(ListItem(shown, 3), FileItem("G", "TXT"));
+            continue;
+        }
+        EXPECT_EQ(MessageLine(shown), "Verzeichnis nicht gefunden!");
+        EXPECT_EQ(PromptText(vm.snapshots[1].video), c.typed);
+        EXPECT_EQ(vm.CurrentDirectory(), "C:\\");
+    }
+}
+
 // The browser's path line, cell for cell: a path that would reach the line's last cell shows
 // its end behind the marker, never a scrolled, empty line.
 TEST(LongPaths, TheBrowsersPathLineShowsTheEndOfALongPath) {

@@ -189,9 +189,13 @@ std::uint16_t VirtualFiles::FindNext(SearchRec& rec) {
     return 0;
 }
 
-// The drives in memory hold DOS names only: a typed path is already in DOS form.
+// The drives in memory hold DOS names only: a typed path is already in DOS form, but for "~" at
+// its start.
 DosPathList VirtualFiles::TypedPath(std::string_view typed) {
-    return DosPathList(typed);
+    const bool home = !homeDirectory.empty() && !typed.empty() && typed[0] == '~' &&
+                      (typed.size() == 1 || IsPathSeparator(typed[1]));
+    if (!home) return DosPathList(typed);
+    return DosPathList(homeDirectory + std::string(typed.substr(1)));
 }
 
 DosFilePath VirtualFiles::ExpandPath(std::string_view name) {

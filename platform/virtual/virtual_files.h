@@ -54,6 +54,9 @@ class VirtualFiles : public DosFiles {
     std::string CurrentDirectory() const;
     // Overrides the CD-ROM range that the CD-ROM drives give.
     void SetCdRomRange(std::uint16_t count, std::uint16_t first);
+    // The user's home directory as a DOS path ("C:\HOME\USER"), which a typed "~" stands for
+    // as on a host; empty for none.
+    std::string homeDirectory;
 
     // --- Services ---
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "host/temp_tree.h"
+#include "platform/dos_path.h"
 #include "platform/host/file_attributes.h"
 
 namespace {
@@ -394,6 +395,17 @@ TEST_F(HostFilesTest, TypedPathsInTheFormThePathSplitTakes) {
     ASSERT_GT(deep.size(), 67u);
     EXPECT_EQ(files.TypedPath(deep).View(),
               "C:\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\*.txt");
+    // One that has no DOS form within a DOS path's length stays too long, and the split says so
+    // rather than hand on the ancestor it would cut it to.
+    std::string six;
+    for (int i = 0; i < 6; ++i) six += "/directory level";
+    tree.Dir("home/user" + six + "/gggg");
+    const std::string tooDeep = "~" + six + "/gggg/*.*";  // C:\HOME\USER, 54, \GGGG: 71
+    CountedText<67> dir;
+    CountedText<8> name;
+    CountedText<4> ext;
+    EXPECT_FALSE(platform::SplitPath(files.TypedPath(tooDeep).View(), dir, name, ext));
+    EXPECT_TRUE(platform::SplitPath(files.TypedPath(deep).View(), dir, name, ext));
     // Without a home directory "~" is a name like any other.
     HostFiles homeless(fs, drives, tree.Root());
     EXPECT_EQ(homeless.TypedPath("~/x").View(), "~/x");
