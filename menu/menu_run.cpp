@@ -7,6 +7,7 @@
 #include "platform/text_screen.h"
 #include "shell/keyboard_handover.h"
 #include "toolkit/clock.h"
+#include "toolkit/double_click.h"
 #include "toolkit/numbered.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
@@ -253,7 +254,7 @@ void PressOnce(Run& run) {
         return;
     }
     run.done = true;
-    RememberChoosingPress(run.mouse);
+    RememberChoosingPress(run.mouse.pressTime);
 }
 
 // One pass after its wait (or the first pass, with LastKey 255 and no mouse event). Returns
