@@ -13,7 +13,7 @@
 // directory shown last, which is then current; after a failure ReturnHome has run. f1Exit is
 // written only after a menu run, so the caller clears it. With tooDeep the directory asked for
 // is longer than a DOS path, which dirText could not hold: it is not found.
-void Browse(CountedText<67>& dirText, bool tooDeep, CountedText<12>& maskText,
+void Browse(platform::DosPath& dirText, bool tooDeep, platform::DosName& maskText,
             const ExtensionFilters& filters, std::uint8_t windowNo, bool& f1Exit);
 
 // Writes a blank and the path into the current one-line window of the given width. A path too

@@ -70,7 +70,7 @@ void CheckResolve(std::string_view currentDir, std::string_view name) {
 }
 
 void CheckSplit(std::string_view path) {
-    CountedText<67> dir;
+    DosPath dir;
     CountedText<8> base;
     CountedText<4> ext;
     const bool dirFits = SplitPath(path, dir, base, ext);

@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "platform/text_screen.h"
 #include "toolkit/clock.h"
+#include "toolkit/line_editor.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
@@ -15,17 +16,16 @@
 
 namespace {
 
-constexpr std::uint8_t kMoreLeft = 0x11;  // the path lines' marker of text hidden at the left
 constexpr std::string_view kCannot = "Kann ";
 
 // "Kann " and the path in capitals. A path too long for the box shows its end, so that the
-// file's name stays in view, behind the marker.
+// file's name stays in view, behind the marker of the path lines.
 CountedText<79> CannotStartLine(const CountedText<80>& path) {
     const CountedText<255> upper = UpperText(path);
     const std::size_t room = kAbortLineLength - kCannot.size();
     CountedText<79> line(kCannot);
     if (upper.Length() <= room) return line.Append(upper);
-    line.Append(kMoreLeft);
+    line.Append(kMoreLeftMark);
     return line.Append(upper.View().substr(upper.Length() - (room - 1)));
 }
 

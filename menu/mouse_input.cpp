@@ -8,14 +8,13 @@ constexpr std::uint16_t kCentreX = 316;
 constexpr std::uint16_t kCentreY = 96;
 constexpr int kDeadZoneX = 50;
 constexpr int kDeadZoneY = 15;
-constexpr std::uint16_t kLeftButton = 0;
 }  // namespace
 
 void StartMenuMouse(MenuMouse& mouse) {
     mouse::HidePointer();
     mouse::EnableWheel();
     std::uint16_t discarded = 0;
-    mouse::GetPressCount(kLeftButton, discarded);
+    mouse::GetPressCount(mouse::kLeftButton, discarded);
     mouse.mouseMoved = false;
     mouse.wheel = 0;
     mouse.pressCount = 0;
@@ -48,7 +47,7 @@ bool PollMouse(MenuMouse& mouse) {
     mouse.pressCount = 0;
     std::uint16_t pressX = 0;
     std::uint16_t pressY = 0;
-    mouse::GetPressCount(kLeftButton, mouse.pressCount, pressX, pressY);
+    mouse::GetPressCount(mouse::kLeftButton, mouse.pressCount, pressX, pressY);
     mouse.pressColumn = pressX / mouse::kUnitsPerCell + 1;
     mouse.pressRow = pressY / mouse::kUnitsPerCell + 1;
     if (mouse.pressCount == 1) {

@@ -87,8 +87,7 @@ void FindNext(SearchRec& rec) {
     TheMachine().dos.dosError = Host().files->FindNext(rec);
 }
 
-bool FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
-            CountedText<4>& ext) {
+bool FSplit(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext) {
     return platform::SplitPath(path, dir, name, ext);
 }
 

@@ -37,7 +37,7 @@ void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec);
 void FindNext(SearchRec& rec);
 
 // False when the directory is longer than a DOS path, and so cut to one of its ancestors.
-bool FSplit(std::string_view path, CountedText<67>& dir, CountedText<8>& name, CountedText<4>& ext);
+bool FSplit(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext);
 DosFilePath FExpand(std::string_view name);
 // A typed path in the form FSplit takes: host names and "~" become their DOS forms.
 DosPathList TypedPath(std::string_view typed);

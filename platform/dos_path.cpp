@@ -31,8 +31,7 @@ constexpr std::array<char, 256> kNameCapitals = [] {
 
 }  // namespace
 
-bool SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
-               CountedText<4>& ext) {
+bool SplitPath(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext) {
     std::size_t dirEnd = 0;
     for (std::size_t i = 0; i < path.size(); ++i)
         if (IsPathSeparator(path[i]) || path[i] == ':') dirEnd = i + 1;

@@ -15,8 +15,7 @@ inline bool IsPathSeparator(char c) {
 
 // Directory up to its last separator or colon, name up to the next dot, the rest with the dot
 // as the extension; each part cut to its capacity. Returns false when the directory was cut.
-bool SplitPath(std::string_view path, CountedText<67>& dir, CountedText<8>& name,
-               CountedText<4>& ext);
+bool SplitPath(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext);
 
 // A name resolved against a current directory ("C:\DOS") into a full upper-case path: a drive
 // of its own, a rooted or relative path, "." and ".." textually, "/" as a separator. Returns

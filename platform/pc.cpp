@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 constexpr std::uint8_t kBlank = 0x20;
 constexpr std::uint8_t kNormalAttr = 0x07;
-constexpr std::uint8_t kModeColour80 = 3;
 }  // namespace
 
 Pc::Pc(const PcConfig& config) : egaOrVga_(config.egaOrVga) {
@@ -15,8 +14,8 @@ Pc::Pc(const PcConfig& config) : egaOrVga_(config.egaOrVga) {
     WriteWord(bda::kCrtPort, config.colourDisplay ? kColourCrtPort : kMonochromeCrtPort);
     WriteWord(bda::kKeyboardHead, bda::kKeyboardRingStart);
     WriteWord(bda::kKeyboardTail, bda::kKeyboardRingStart);
-    // The DOS screen a PC boots with: mode 3 (7 on a monochrome card), blank, cursor at home.
-    SetVideoMode(config.colourDisplay ? kModeColour80 : 7);
+    // The DOS screen a PC boots with: the text mode of its card, blank, cursor at home.
+    SetVideoMode(config.colourDisplay ? kModeColour80 : kModeMonochrome80);
 }
 
 std::uint16_t Pc::ReadWord(std::uint16_t offset) const {

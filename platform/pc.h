@@ -36,6 +36,10 @@ inline constexpr std::uint16_t kCrtPort = 0x63;
 inline constexpr std::uint16_t kCrtModeControl = 0x65;  // bit 5: blinking enabled
 }  // namespace bda
 
+// Text modes of video function 00h, 80 x 25.
+inline constexpr std::uint8_t kModeColour80 = 3;
+inline constexpr std::uint8_t kModeMonochrome80 = 7;
+
 inline constexpr std::uint16_t kColourCrtPort = 0x3D4;
 inline constexpr std::uint16_t kMonochromeCrtPort = 0x3B4;
 inline constexpr std::uint8_t kBlinkEnabledBit = 0x20;

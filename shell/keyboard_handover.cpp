@@ -12,7 +12,7 @@ void ClearKeyboardBuffer() {
                         bios::ReadDataWord(platform::bda::kKeyboardTail));
 }
 
-void TypeIntoKeyboard(const CountedText<12>& name) {
+void TypeIntoKeyboard(const platform::DosName& name) {
     ClearKeyboardBuffer();
     for (std::size_t i = 0; i < name.Length(); ++i) {
         std::uint16_t tail = bios::ReadDataWord(platform::bda::kKeyboardTail);

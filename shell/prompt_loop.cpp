@@ -25,10 +25,6 @@ constexpr std::uint8_t kRun = 1;
 constexpr std::uint8_t kParameters = 3;
 }  // namespace action
 
-// The extension filter that admits every name, and the one that admits none.
-constexpr std::string_view kAllExtensions = ".*";
-constexpr std::string_view kNoExtension = "<<<";
-
 // Room for the field in window 2: its width less the markers and the leading blank.
 std::uint8_t FieldLength() {
     const WindowSlot& box = WindowTable[window::kPrompt];
@@ -37,7 +33,7 @@ std::uint8_t FieldLength() {
 
 // Asks for the path until the browser shows it and a file is chosen (true) or the user presses
 // Esc at the prompt (false). F1 in the browser does not come back.
-bool PromptPass(WorkPathText& workPath, CountedText<12>& browseMask) {
+bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
     for (;;) {
         ShowHelpLines("Eingabetaste für Laufwerk-, Verzeichnis- u. Dateiwahl"_cp.View(),
                       "<ESC> : Abbrechen");
@@ -51,7 +47,7 @@ bool PromptPass(WorkPathText& workPath, CountedText<12>& browseMask) {
             return false;
         }
 
-        CountedText<67> dir;
+        platform::DosPath dir;
         CountedText<8> name;
         CountedText<4> ext;
         // A directory longer than a DOS path, typed as a host path, is not found: never one of
@@ -62,7 +58,7 @@ bool PromptPass(WorkPathText& workPath, CountedText<12>& browseMask) {
         if (name.Empty()) name = CountedText<8>("*");
         // The typed extension travels in the filter only; the mask takes every extension.
         browseMask = name;
-        browseMask.Append(".*");
+        browseMask.Append(kAllExtensions);
         ExtensionFilters filters;
         filters[0] = ext.Empty() ? CountedText<4>(kAllExtensions) : CountedText<4>(UpperText(ext));
         filters[1] = CountedText<4>(kNoExtension);
@@ -146,7 +142,7 @@ void PromptLoop() {
 
 void PromptCycle(WorkPathText& workPath) {
     dos::GetDir(0, HomeDir);
-    CountedText<12> browseMask;
+    platform::DosName browseMask;
     if (!PromptPass(workPath, browseMask)) return;
     ActionMenu(workPath);
     ReturnHome();

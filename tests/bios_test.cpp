@@ -67,7 +67,8 @@ TEST_F(BiosTest, CursorShapeBlinkAndModeLiveInTheDataArea) {
     EXPECT_EQ(vm.pc().CursorStartLine(), 0x20);
     bios::SetBlinkIntensity(0);
     EXPECT_FALSE(vm.pc().Blinking());
-    crt::TextMode(3);  // a mode set turns blinking back on and the cursor to the underline
+    crt::TextMode(
+        crt::kModeColour80);  // a mode set turns blinking back on and the cursor to the underline
     EXPECT_TRUE(vm.pc().Blinking());
     EXPECT_EQ(vm.pc().CursorStartLine(), 6);
     EXPECT_EQ(vm.pc().CursorEndLine(), 7);
@@ -111,8 +112,8 @@ TEST_F(BiosTest, TwelveCharactersTypedLeaveTheTailAt36h) {
 
 TEST_F(BiosTest, TypedNamesAreCutAtTwelveAndKeepTheirBytes) {
     TypeIntoKeyboard(
-        CountedText<12>(std::string_view("\x84"
-                                         "BERSICHT.TXTXYZ")));
+        platform::DosName(std::string_view("\x84"
+                                           "BERSICHT.TXTXYZ")));
     EXPECT_EQ(Tail(), 0x36);
     EXPECT_EQ(vm.pc().TakeKey(), 0x0084);  // an umlaut keeps its code, scan code 0
     TypeIntoKeyboard("");
@@ -139,9 +140,9 @@ TEST_F(BiosTest, MouseFunctionsWorkInDriverUnits) {
     mouse::GetPosition(x, y, buttons);
     EXPECT_EQ(x, 316 + 56);
     EXPECT_EQ(y, 96 - 16);
-    mouse::GetPressCount(0, presses);
+    mouse::GetPressCount(mouse::kLeftButton, presses);
     EXPECT_EQ(presses, 2);
-    mouse::GetPressCount(0, presses);
+    mouse::GetPressCount(mouse::kLeftButton, presses);
     EXPECT_EQ(presses, 0);  // reading clears the count
     vm.machine().mouse.TurnWheel(1);
     mouse::GetPosition(x, y, buttons);
@@ -154,12 +155,12 @@ TEST_F(BiosTest, PressInformationAndTheWheel) {
     driver.PressLeft();              // where the pointer is
     driver.PressLeftOnCell(80, 25);  // the bottom-right cell
     std::uint16_t presses = 0, x = 0, y = 0, buttons = 0;
-    mouse::GetPressCount(0, presses, x, y);
+    mouse::GetPressCount(mouse::kLeftButton, presses, x, y);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(x, 632);  // the last of them
     EXPECT_EQ(y, 192);
     driver.PressLeft();
-    mouse::GetPressCount(0, presses, x, y);
+    mouse::GetPressCount(mouse::kLeftButton, presses, x, y);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 40);
 
@@ -184,7 +185,7 @@ TEST(MouseWithoutDriver, CallsLeaveTheCallersValues) {
     driver.PressLeft();
     std::uint16_t x = 316, y = 96, buttons = 0, presses = 0;
     driver.GetPosition(x, y, buttons);
-    driver.GetPressCount(0, presses);
+    driver.GetPressCount(mouse::kLeftButton, presses);
     EXPECT_FALSE(driver.EnableWheel());
     EXPECT_EQ(x, 316);
     EXPECT_EQ(y, 96);

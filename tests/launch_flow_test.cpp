@@ -93,8 +93,7 @@ TEST(LaunchPrograms, ProgramsGetParametersAsTyped) {
                                       "C:\\X.EXE\\NOTE.TXT"};
     for (std::string_view path : paths) {
         SCOPED_TRACE(std::string(path));
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         AddTree(vm);
         ChooseFile(vm, 1, path);
         vm.Snapshot();
@@ -104,7 +103,7 @@ TEST(LaunchPrograms, ProgramsGetParametersAsTyped) {
         vm.Key(keys::kEnter);
         vm.Key(keys::kEnter);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 3u);
         const VideoMemory& menu = vm.snapshots[0].video;
         EXPECT_EQ(Menu(menu), "Datei ausführen     Abbrechen     Parameter...");
@@ -213,8 +212,7 @@ TEST(LaunchDoubleClicks, TheSecondPressIsDroppedWhereverTheProgramWaitsNext) {
     for (const Screen& screen : screens) {
         for (int gap : {0, 40, 41}) {
             SCOPED_TRACE(std::string(screen.name) + ", " + std::to_string(gap) + " hundredths");
-            ResetProgramState();
-            VirtualMachine vm;
+            Session vm;
             AddTree(vm);
             screen.toHighlight(vm);
             vm.MousePressOnCell(screen.column, screen.row);
@@ -222,7 +220,7 @@ TEST(LaunchDoubleClicks, TheSecondPressIsDroppedWhereverTheProgramWaitsNext) {
             vm.TickHundredths(gap);
             vm.MousePressOnCell(screen.column, screen.row);
             vm.Snapshot();
-            EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+            EXPECT_EQ(vm.RunTorlane(), std::nullopt);
             ASSERT_EQ(vm.snapshots.size(), 2u);
             EXPECT_TRUE(screen.waiting(vm.snapshots[0].video));
             EXPECT_EQ(screen.waiting(vm.snapshots[1].video), gap <= 40);
@@ -256,8 +254,7 @@ TEST(LaunchExitCodes, TheChildsScreenStaysUntilAKeyAfterANonZeroCode) {
     const std::uint16_t exitCodes[] = {0, 1, 0x0100, 0x0300};
     for (std::uint16_t exitCode : exitCodes) {
         SCOPED_TRACE(exitCode);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         AddTree(vm);
         vm.AddFile("C:\\DOS\\RUN.EXE");
         auto writeScreen = [](VirtualMachine& child) {
@@ -272,7 +269,7 @@ TEST(LaunchExitCodes, TheChildsScreenStaysUntilAKeyAfterANonZeroCode) {
         vm.Snapshot();
         vm.Key(keys::kEnter);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& after = vm.snapshots[0].video;
         if (exitCode == 0) {
@@ -319,15 +316,14 @@ TEST(LaunchEditor, TheEditorsFailuresAreReported) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         AddTree(vm);
         c.setUp(vm);
         ChooseFile(vm, 1, "C:\\DOCS\\README.TXT");
         vm.Key(keys::kEnter);
         vm.Snapshot();
         vm.Key(keys::kEnter);
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 1u);
         const VideoMemory& after = vm.snapshots[0].video;
         if (c.message.empty()) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/program_flow.h"
+#include "toolkit/line_editor.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ using platform::virtual_pc::AllAttr;
 using platform::virtual_pc::AttrAt;
 using platform::virtual_pc::CharAt;
 using platform::virtual_pc::RowBytes;
-using platform::virtual_pc::VirtualMachine;
 
 // A directory path of exactly that length: C: and components of up to 8 letters, each level
 // its own letter.
@@ -53,8 +53,7 @@ TEST(LongPaths, TheChosenFileRunsOrOpensWhateverTheLengthOfItsPath) {
         const std::string path = dir + "\\" + name;
         SCOPED_TRACE(path);
         ASSERT_EQ(path.size(), length);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         vm.AddFile("C:\\DOS\\EDIT.COM");
         vm.environment["PATH"] = "C:\\DOS";
         vm.AddFile(path);
@@ -65,7 +64,7 @@ TEST(LongPaths, TheChosenFileRunsOrOpensWhateverTheLengthOfItsPath) {
         vm.Snapshot();
         vm.Key(keys::kEnter);  // "Datei ausführen"
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
 
         const VideoMemory& menu = vm.snapshots[0].video;
@@ -88,8 +87,7 @@ TEST(LongPaths, TheEditorInADeepDirectoryOpensTheFile) {
     for (std::size_t length = 57; length <= 67; ++length) {
         const std::string dir = DeepDirectory(length);
         SCOPED_TRACE(dir);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         vm.AddFile(dir + "\\EDIT.COM");
         vm.AddFile(dir + "\\NOTE.TXT");
         vm.SetCurrentDirectory(dir);
@@ -99,7 +97,7 @@ TEST(LongPaths, TheEditorInADeepDirectoryOpensTheFile) {
         vm.Key(keys::kEnter);
         vm.Key(keys::kEnter);  // "Datei ausführen"
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 1u);
         ASSERT_EQ(vm.executions.size(), 1u);
         EXPECT_EQ(vm.executions[0].path, dir + "\\EDIT.COM");
@@ -121,8 +119,7 @@ TEST(LongPaths, AProgramThatCannotStartIsNamedWithinTheScreen) {
             const std::string dir = DeepDirectory(length - 1 - name.size());
             const std::string path = dir + "\\" + name;
             SCOPED_TRACE(path + " error " + std::to_string(error));
-            ResetProgramState();
-            VirtualMachine vm;
+            Session vm;
             vm.AddFile(path);
             vm.AddProgram(path, ChildProgram{error, 0, {}});
             vm.SetCurrentDirectory(dir);
@@ -133,7 +130,7 @@ TEST(LongPaths, AProgramThatCannotStartIsNamedWithinTheScreen) {
             vm.Snapshot();
             vm.Key(keys::kEnter);
             vm.Snapshot();
-            EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+            EXPECT_EQ(vm.RunTorlane(), std::nullopt);
             ASSERT_EQ(vm.snapshots.size(), 2u);
 
             // "Kann " and the path, or its last 69 characters behind the marker: 75 at most.
@@ -172,8 +169,7 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
     };
     for (Case c : {Case{67, true}, Case{68, false}, Case{75, false}}) {
         SCOPED_TRACE(c.length);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         const std::string dir = DeepDirectory(c.length - 9);
         const std::string sub = dir + "\\SUBDIR12";
         vm.AddDirectory(sub);
@@ -185,7 +181,7 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
         vm.Snapshot();
         vm.Key(keys::kEnter);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& shown = vm.snapshots[0].video;
         if (c.entered) {
@@ -198,7 +194,7 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
         const std::string prompt = dir + "\\*.*";
         const VideoMemory& next = vm.snapshots[1].video;
         EXPECT_EQ(PromptText(next), prompt.substr(prompt.size() - 50));
-        EXPECT_EQ(CharAt(next, 15, 13), 0x11);
+        EXPECT_EQ(CharAt(next, 15, 13), kMoreLeftMark);
         EXPECT_EQ(vm.CurrentDirectory(), dir);
     }
 }
@@ -216,8 +212,7 @@ TEST(LongPaths, AHomePathTooDeepForDosIsNotFound) {
     for (const Case& c :
          {Case{"~" + below + "\\*.*", true}, Case{"~" + below + "\\HH\\*.*", false}}) {
         SCOPED_TRACE(c.typed);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         vm.homeDirectory = home;
         vm.AddFile(home + below + "\\G.TXT");
         vm.AddFile(home + below + "\\HH\\H.TXT");
@@ -228,7 +223,7 @@ TEST(LongPaths, AHomePathTooDeepForDosIsNotFound) {
         vm.Snapshot();
         vm.Key(keys::kEnter);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& shown = vm.snapshots[0].video;
         if (c.shown) {
@@ -249,13 +244,12 @@ TEST(LongPaths, TheBrowsersPathLineShowsTheEndOfALongPath) {
     for (std::size_t length : {3u, 49u, 50u, 51u, 52u, 55u, 67u}) {
         const std::string dir = length == 3 ? "C:\\" : DeepDirectory(length);
         SCOPED_TRACE(dir);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         vm.AddFile(dir + "\\FILE.TXT");
         vm.SetCurrentDirectory(dir);
         vm.Key(keys::kEnter);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 1u);
         const VideoMemory& shown = vm.snapshots[0].video;
         EXPECT_EQ(RowBytes(shown, 8, 15, 66), PathLineCells(dir));

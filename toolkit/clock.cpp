@@ -16,7 +16,6 @@ constexpr int kDateLeft = 4;
 constexpr int kDateRight = 14;
 constexpr int kTimeLeft = 70;
 constexpr int kTimeRight = 78;
-constexpr std::uint16_t kLeftButton = 0;
 constexpr std::uint8_t kMousePress = 1;
 
 void WriteNumber(std::uint16_t value) {
@@ -84,7 +83,7 @@ void SwitchClock(std::uint8_t mode) {
 void WaitInput() {
     ClearKeyboardBuffer();
     std::uint16_t presses = 0;
-    mouse::GetPressCount(kLeftButton, presses);  // earlier presses do not count
+    mouse::GetPressCount(mouse::kLeftButton, presses);  // earlier presses do not count
     // The key test waits (until input or the next second), so the round is not busy; the press
     // count is read after it, so that a press that came with the input is seen at once.
     // A press ends the wait as a choice would, so the second half of its double click is
@@ -95,7 +94,7 @@ void WaitInput() {
         UpdateClock(LastSecond, LastDay);
         keyReady = crt::KeyPressed();
         presses = 0;  // stays 0 without a driver
-        mouse::GetPressCount(kLeftButton, presses);
+        mouse::GetPressCount(mouse::kLeftButton, presses);
         if (presses > 0) {
             pressTime = PressTime();
             if (presses == 1 && SecondHalfOfDoubleClick(pressTime)) presses = 0;

@@ -83,7 +83,7 @@ TEST(MouseInputTest, LeftPressesAreCountedAndButtonsFollowPressAndRelease) {
     input.Apply(Report(Action::kPress, 5, 5, 0), driver);
     input.Apply(Report(Action::kPress, 5, 5, 2), driver);  // right
     std::uint16_t count = 0, x = 0, y = 0, buttons = 0;
-    driver.GetPressCount(0, count);
+    driver.GetPressCount(mouse::kLeftButton, count);
     EXPECT_EQ(count, 2);
     driver.GetPosition(x, y, buttons);
     EXPECT_EQ(buttons, 3);
@@ -105,7 +105,7 @@ TEST(MouseInputTest, APressIsCountedOnTheCellTheTerminalReported) {
     EXPECT_FALSE(input.Apply(Report(Action::kPress, 30, 12, 2), driver));  // right
     EXPECT_FALSE(input.Apply(Report(Action::kRelease, 30, 12, 0), driver));
     std::uint16_t count = 0, x = 0, y = 0, buttons = 0;
-    driver.GetPressCount(0, count, x, y);
+    driver.GetPressCount(mouse::kLeftButton, count, x, y);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(x, (30 - 1) * 8);
     EXPECT_EQ(y, (12 - 1) * 8);
@@ -122,7 +122,7 @@ TEST(MouseInputTest, OnTwentyFourRowsAPressBelowRow22IsOnThePcRowShownThere) {
         input.SetTerminalRows(terminalRows);
         input.Apply(Report(Action::kPress, 10, row, 0), driver);
         std::uint16_t count = 0, x = 0, y = 0;
-        driver.GetPressCount(0, count, x, y);
+        driver.GetPressCount(mouse::kLeftButton, count, x, y);
         EXPECT_EQ(y, (pcRow - 1) * 8) << terminalRows << " rows, row " << row;
     }
 }

@@ -384,7 +384,7 @@ TEST_F(PresenterTest, OverAChildsOutputOnlyChangedCellsGoUntilTheNextModeSet) {
     FillWithEverything(pc);
     Show();
     // The child runs on the cleared screen after a mode set and writes its output.
-    pc.SetVideoMode(3);
+    pc.SetVideoMode(platform::kModeColour80);
     pc.SetBlinking(false);
     pc.SetCursorShape(platform::kCursorHiddenStart, 0);
     presenter.Adopt(pc);
@@ -400,7 +400,7 @@ TEST_F(PresenterTest, OverAChildsOutputOnlyChangedCellsGoUntilTheNextModeSet) {
     EXPECT_EQ(grid.At(1, 25).glyph, U'W');
     EXPECT_EQ(grid.At(1, 25).bg, 15);
     // The next mode set repaints everything.
-    pc.SetVideoMode(3);
+    pc.SetVideoMode(platform::kModeColour80);
     pc.SetBlinking(false);
     pc.SetCursorShape(platform::kCursorHiddenStart, 0);
     pc.PutCell(5, 5, 'T', 0x1F);
