@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "menu/mouse_input.h"
+#include "platform/bios.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
-#include "shell/keyboard_handover.h"
 #include "toolkit/clock.h"
 #include "toolkit/double_click.h"
 #include "toolkit/numbered.h"
@@ -177,7 +177,7 @@ int PressedItem(const WindowSlot& w, const MenuMouse& mouse) {
 // both count.
 void WaitForInput(Run& run) {
     CentreMouse(run.mouse);
-    ClearKeyboardBuffer();
+    bios::ClearKeyboardBuffer();
     bool keyReady;
     bool mouseEvent;
     do {

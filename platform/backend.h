@@ -96,6 +96,11 @@ class SystemClock {
 };
 
 // One host: every service the emulated PC needs, with the configuration it reports at start.
+//
+// Invariants: every service is set; a Machine refuses a backend with one missing, naming it on
+// standard error, before anything can call it. The backend points to services it does not own:
+// whoever supplies them keeps them alive, in one piece, for as long as a machine built on them
+// is installed. `config` and `mouseDriver` are read once, when the machine is built.
 struct Backend {
     PcConfig config;
     bool mouseDriver = false;

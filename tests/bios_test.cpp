@@ -125,7 +125,7 @@ TEST_F(BiosTest, ClearingTheBufferDiscardsTypeAhead) {
     for (char c : std::string("abc"))
         vm.pc().StoreKey(keys::CharacterKey(static_cast<std::uint8_t>(c)));
     vm.pc().TakeKey();
-    ClearKeyboardBuffer();
+    bios::ClearKeyboardBuffer();
     EXPECT_EQ(Head(), 0x1E);
     EXPECT_EQ(Tail(), 0x1E);
     EXPECT_FALSE(vm.pc().KeyAvailable());

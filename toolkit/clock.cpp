@@ -1,9 +1,9 @@
 #include "toolkit/clock.h"
 
+#include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/mouse.h"
 #include "platform/text_screen.h"
-#include "shell/keyboard_handover.h"
 #include "toolkit/double_click.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
@@ -81,7 +81,7 @@ void SwitchClock(std::uint8_t mode) {
 }
 
 void WaitInput() {
-    ClearKeyboardBuffer();
+    bios::ClearKeyboardBuffer();
     std::uint16_t presses = 0;
     mouse::GetPressCount(mouse::kLeftButton, presses);  // earlier presses do not count
     // The key test waits (until input or the next second), so the round is not busy; the press

@@ -18,6 +18,9 @@ class HostBackend : public ProcessControl, public SystemClock {
   public:
     HostBackend(int argc, char** argv);
 
+    // Every service points into this object, which must outlive the machine built on them.
+    // Called once, before that machine is built: it probes the terminal, and Terminate keeps
+    // what the probe found for its advice on a terminal too small.
     Backend Services();
 
     std::string_view CommandTail() override;
@@ -27,6 +30,8 @@ class HostBackend : public ProcessControl, public SystemClock {
     DosDateTime Now() override;
 
   private:
+    // Members are built in the order they are declared: each component after those it is built
+    // on (the editor over the files, the processes over the terminal, the files and the editor).
     std::string commandTail_;
     PcConfig display_;
     Terminal terminal_;

@@ -387,25 +387,10 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         bool hidden = entry.hostName[0] == '.';
         if (hidden && !(search.attributes & attr::kHidden)) continue;
         std::uint8_t attributes = 0;
-        // A directory is all its attributes say; a file is examined for whether it can be
-        // written and for what it is.
-        if (entry.kind == DT_DIR) {
-            attributes = KindAttributes(entry.hostName, entry.kind);
-        } else {
-            struct stat status {};
-            int error = fileSystem_.EntryStatus(listing.Directory(), search.hostDir, entry.hostName,
-                                                status);
-            if (error == EACCES) {
-                // Listed but not searchable: what the directory tells.
-                attributes = KindAttributes(entry.hostName, entry.kind);
-            } else if (error != 0) {
-                // Dangling and looping links, and entries gone since the listing, are not
-                // shown.
-                if (Contains(kNotReadyErrors, error)) return dos_error::kDriveNotReady;
-                continue;
-            } else {
-                attributes = DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
-            }
+        if (int error = ListedAttributes(search, entry, attributes); error != 0) {
+            // Dangling and looping links, and entries gone since the listing, are not shown.
+            if (Contains(kNotReadyErrors, error)) return dos_error::kDriveNotReady;
+            continue;
         }
         if (!MatchesAttributes(attributes, search.attributes)) continue;
         rec.attr = attributes;
@@ -414,6 +399,26 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         rec.name = search.given->Give(entry.hostName, entry.alias);
         return 0;
     }
+}
+
+// A directory is all its kind says; a file is examined for whether it can be written and for
+// what it is.
+int HostFiles::ListedAttributes(const Search& search, const ListedEntry& entry,
+                                std::uint8_t& attributes) const {
+    if (entry.kind == DT_DIR) {
+        attributes = KindAttributes(entry.hostName, entry.kind);
+        return 0;
+    }
+    struct stat status {};
+    int error = fileSystem_.EntryStatus(search.listing->Directory(), search.hostDir, entry.hostName,
+                                        status);
+    if (error == EACCES) {
+        // Listed but not searchable: what the directory tells.
+        attributes = KindAttributes(entry.hostName, entry.kind);
+        return 0;
+    }
+    if (error == 0) attributes = DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
+    return error;
 }
 
 DosFilePath HostFiles::ExpandPath(std::string_view name) {

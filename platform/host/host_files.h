@@ -1,6 +1,8 @@
 // The host's file system seen as DOS drives: letters from the mount table, a current directory
 // for each drive, paths resolved one component at a time by short or host name, short names
-// for every entry, and the searches. Nothing on disk is ever changed, and no file is opened.
+// for every entry, and the searches. Nothing on disk is ever changed. Of the user's files only
+// directories are opened, to be listed; the drive table reads the system's mount table and the
+// block devices' removable flags.
 #pragma once
 
 #include <sys/types.h>
@@ -94,6 +96,10 @@ class HostFiles : public DosFiles, public HostPaths {
     void RefreshDrives();
     Walk Resolve(std::string_view dosPath);
     int Listing(const std::string& hostPath, std::shared_ptr<const DirectoryListing>& listing);
+    // The attribute byte a search shows for an entry of its listing (not "." or ".."); 0, or
+    // the errno of the status that failed, and the entry is not shown.
+    int ListedAttributes(const Search& search, const ListedEntry& entry,
+                         std::uint8_t& attributes) const;
     // The entry a DOS path component names in a host directory, and its alias, which is given
     // now. Returns 0 or an errno (ENOENT when no entry has that name).
     int LookUp(const std::string& hostDir, std::string_view component, std::string& hostName,

@@ -10,6 +10,7 @@
 #include "platform/host/editor_stand_in.h"
 #include "platform/host/host_files.h"
 #include "platform/machine.h"
+#include "platform/virtual/virtual_machine.h"
 
 namespace {
 
@@ -132,12 +133,13 @@ class EditorTest : public ChildProgramsTest {
     }
 
     // The host files with these values of VISUAL, EDITOR and PATH (null for unset), and a
-    // machine over them in the directory SUB.
+    // machine over them in the directory SUB; its screen, input and clock the test machine's.
     void Start(const char* visual, const char* editorName, const std::string& path) {
         UseFiles(visual, editorName, path.c_str());
         process.editor = editor.get();
         processes.children = children.get();
-        platform::Backend backend;
+        testMachine.Start();
+        platform::Backend backend = platform::TheMachine().backend;
         backend.files = programFiles.get();
         backend.processes = &processes;
         backend.process = &process;
@@ -157,6 +159,7 @@ class EditorTest : public ChildProgramsTest {
 
     Process process;
     Processes processes;
+    platform::virtual_pc::VirtualMachine testMachine;
     std::unique_ptr<platform::Machine> machine;
 };
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/bios.h"
 #include "platform/pc.h"
 #include "shell/keyboard_handover.h"
 #include "support/machine_test.h"
@@ -207,7 +208,7 @@ TEST_F(TypedTextTest, ReadsWhatTheProgramTypedAndNothingWhenTheRingIsEmpty) {
     TypeIntoKeyboard("äB"_cp);
     EXPECT_EQ(platform::host::TypedText(vm.pc()), std::string("\x84"  // the PC's ä
                                                               "B"));
-    ClearKeyboardBuffer();
+    bios::ClearKeyboardBuffer();
     EXPECT_EQ(platform::host::TypedText(vm.pc()), "");
 }
 
