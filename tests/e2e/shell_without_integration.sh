@@ -15,12 +15,11 @@ tiocsti_allowed() {
 NAME='it'\''s a\b $(touch sentinel)'
 HINT="the shell integration is not loaded"
 
-# Torlane's lines on standard error from the hint on, each at most 79 columns, and joined.
-hint_lines() { pane_text | sed -n "/torlane: $HINT/,\$p" | grep -v '^PROMPT>'; }
-hint_joined() { hint_lines | sed 's/^ *//' | tr '\n' ' '; }
+# The hint, joined into one line; and each of its lines at most 79 columns.
+hint_joined() { messages_joined | grep -F "torlane: $HINT"; }
 hint_fits() {
     local long
-    long=$(hint_lines | awk 'length > 79')
+    long=$(pane_text | sed -n "/torlane: $HINT/,\$p" | grep -v '^PROMPT>' | awk 'length > 79')
     [[ -z $long ]] || fail "a line of the hint reaches column 80: $long"
 }
 
@@ -51,7 +50,7 @@ for kind in bash zsh fish; do
     start_torlane
     keys Escape
     next_prompt
-    if joined_text | grep -qF "$HINT"; then fail "a hint after Esc"; fi
+    if hint_joined >/dev/null; then fail "a hint after Esc"; fi
 
     # F1 with /DN on the file (the second entry, after "sub").
     clear_screen
@@ -64,7 +63,7 @@ for kind in bash zsh fish; do
     [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
     if tiocsti_allowed; then
         [[ -n $LINE ]] || fail "the name was not typed into the terminal"
-        if joined_text | grep -qF "$HINT"; then fail "a hint although the name was typed"; fi
+        if hint_joined >/dev/null; then fail "a hint although the name was typed"; fi
         record_command_line
         expect_file "$OUT" "$NAME" "typed name read back from the command line"
         [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
