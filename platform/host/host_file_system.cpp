@@ -3,11 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+
+#include "platform/host/mount_table.h"
 
 namespace platform::host {
 
@@ -99,6 +102,31 @@ Credentials PosixFileSystem::User() {
         user.groups.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
     }
     return user;
+}
+
+bool PosixFileSystem::MayExecute(const std::string& path) {
+    return access(path.c_str(), X_OK) == 0;
+}
+
+std::size_t PosixFileSystem::ReadStart(const std::string& path, char* buffer, std::size_t size) {
+    // O_NONBLOCK: a FIFO put in the file's place meanwhile does not hold the program up.
+    int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    ssize_t n;
+    do n = read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    close(fd);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+std::string PosixFileSystem::FileSystemType(const std::string& path) {
+    // The mount whose device the file is on; bind mounts of one file system share its type.
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return {};
+    for (const MountEntry& mount : ParseMountInfo(ReadMountInfo()))
+        if (mount.major == major(status.st_dev) && mount.minor == minor(status.st_dev))
+            return mount.fsType;
+    return {};
 }
 
 }  // namespace platform::host

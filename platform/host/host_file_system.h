@@ -1,7 +1,8 @@
 // The few calls the DOS view of the host's files makes on the file system: listing a directory,
 // the status of a path and of a listed directory's entry, whether a file system is mounted
-// read-only, and who the user is. One seam, so that tests can make a call fail with an errno that
-// root cannot provoke.
+// read-only, and who the user is; for the chosen file, whether the user may execute it, its
+// first bytes and its file system's type. One seam, so that tests can make a call fail with an
+// errno that root cannot provoke.
 #pragma once
 
 #include <sys/stat.h>
@@ -68,9 +69,18 @@ class FileSystem {
     // Whether the file system holding path is mounted read-only.
     virtual bool MountedReadOnly(const std::string& path) = 0;
     virtual Credentials User() = 0;
+    // Whether the user may execute the file at path, as the kernel tells (a noexec mount too).
+    virtual bool MayExecute(const std::string& path) = 0;
+    // Reads the first bytes of the file at path into buffer, at most size; returns how many (0
+    // when it cannot be read).
+    virtual std::size_t ReadStart(const std::string& path, char* buffer, std::size_t size) = 0;
+    // The type the mount table gives the file system holding path ("ext4", "vfat"); "" when
+    // not known.
+    virtual std::string FileSystemType(const std::string& path) = 0;
 };
 
-// The real calls. Nothing but directories is ever opened; a listed one stays open with its names.
+// The real calls. Nothing but directories is ever opened, and a file only to read its first bytes;
+// a listed directory stays open with its names.
 class PosixFileSystem : public FileSystem {
   public:
     int ListDirectory(const std::string& path, NameBlock& names) override;
@@ -79,6 +89,9 @@ class PosixFileSystem : public FileSystem {
                     struct stat& status) override;
     bool MountedReadOnly(const std::string& path) override;
     Credentials User() override;
+    bool MayExecute(const std::string& path) override;
+    std::size_t ReadStart(const std::string& path, char* buffer, std::size_t size) override;
+    std::string FileSystemType(const std::string& path) override;
 };
 
 }  // namespace platform::host

@@ -41,6 +41,8 @@ constexpr std::string_view kDecDefaultCursor = "\x1b[0 q";
 constexpr std::string_view kLinuxDefaultCursor = "\x1b[?0c";
 // Ctrl-L asks for a repaint, as in other full-screen programs.
 constexpr std::uint16_t kRepaintKey = keys::CharacterKey(0x0C);
+// Ctrl-Z suspends, where a shell with job control can bring Torlane back.
+constexpr std::uint16_t kSuspendKey = keys::CharacterKey(0x1A);
 constexpr std::size_t kReadChunk = 4096;
 // Longer than the program ever takes to handle a key and draw, shorter than a person notices.
 constexpr Millis kBusyBeforeTypeAhead = 250;
@@ -84,7 +86,12 @@ Terminal::Terminal()
                  caps_.eraseCharacters),
       decoder_(HighBytesForCodeset(nl_langinfo(CODESET))),
       defaultCursor_(caps_.family == TerminalFamily::kLinux ? kLinuxDefaultCursor
-                                                            : kDecDefaultCursor) {
+                                                            : kDecDefaultCursor),
+      // A shell with job control runs each job in a process group of its own. The group of the
+      // session's leader (a terminal's or a tmux pane's own command, or a job of a shell
+      // without job control) has no one to continue it: a stop there is for good, or is
+      // discarded by the kernel.
+      suspendable_(getpgrp() != getsid(0)) {
     palette_ = PaletteFor(caps_.family, std::getenv("TORLANE_PALETTE"));
     BuildSequences();
 }
@@ -272,6 +279,12 @@ bool Terminal::Deliver(Pc& pc, MouseDriver& mouse) {
         const InputEvent& event = events[taken++];
         if (event.kind == InputEvent::Kind::kKey && event.keyWord == kRepaintKey) {
             Repaint(pc);
+            continue;
+        }
+        if (event.kind == InputEvent::Kind::kKey && event.keyWord == kSuspendKey && suspendable_) {
+            // The whole job stops, so that a script that started Torlane stops with it. The
+            // continue wakes the wait, which repaints.
+            signals::SuspendJob();
             continue;
         }
         delivered = true;

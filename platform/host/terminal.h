@@ -94,6 +94,7 @@ class Terminal : public Display, public InputSource {
     termios user_{};
     termios raw_{};
     bool installed_ = false;
+    bool suspendable_ = false;
     State state_ = State::kUser;
     const Pc* lastPc_ = nullptr;
     Millis lastReturn_ = 0;  // when the program last got control back from a wait

@@ -67,7 +67,8 @@ send ä 0084
 send Ä 008E
 send ß 00E1
 send C-c 2E03
-send C-z 2C1A
+# Ctrl-Z suspends a job of bash's; it is a key where nothing could continue Torlane
+# (terminal_suspend.sh).
 send S-F1 5400
 send C-Left 7300
 send Escape 011B
