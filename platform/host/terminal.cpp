@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/host/terminal_rows.h"
+#include "platform/host/screen_placement.h"
 #include "platform/host/terminal_signals.h"
 #include "platform/host/write_all.h"
 #include "platform/keys.h"
@@ -150,7 +150,7 @@ PcConfig Terminal::Probe() {
 std::string Terminal::SizeAdvice() const {
     return "torlane: the terminal is " + std::to_string(probedSize_.columns) + " x " +
            std::to_string(probedSize_.rows) + ", and " + std::to_string(kColumns) + " x " +
-           std::to_string(kRowsWithoutLeftOut) +
+           std::to_string(kFewestRows) +
            " is needed: enlarge the window (inside tmux or screen, the pane).\n";
 }
 
@@ -211,7 +211,7 @@ void Terminal::EnterFullScreen(std::string& out) {
 void Terminal::Resize() {
     TerminalSize size = QuerySize();
     presenter_.Resize(size);
-    mouseInput_.SetTerminalRows(size.rows);
+    mouseInput_.SetTerminalSize(size);
 }
 
 bool Terminal::Alive() {

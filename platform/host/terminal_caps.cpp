@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/host/terminal_rows.h"
+#include "platform/host/screen_placement.h"
 
 // Last: terminfo's header defines macros with common names.
 #include <term.h>
@@ -164,8 +164,8 @@ std::string ResetFromAnswers(std::string_view answers, std::string& others) {
 PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int width, int height) {
     PcConfig config;
     config.colourDisplay = controllingTerminal && caps.colours >= kMinimumColours;
-    // 24 rows show the PC screen without its row 23.
-    bool tooSmall = (width > 0 && width < kColumns) || (height > 0 && height < kRowsWithoutLeftOut);
+    // 23 rows show the PC screen without the desktop's rows 4 and 23.
+    bool tooSmall = (width > 0 && width < kColumns) || (height > 0 && height < kFewestRows);
     config.egaOrVga = !tooSmall;
     return config;
 }

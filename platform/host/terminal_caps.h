@@ -44,7 +44,7 @@ std::string ResetFromAnswers(std::string_view answers, std::string& others);
 Palette PaletteFor(TerminalFamily family, const char* setting);
 
 // The display checks: no colour without a controlling terminal or with fewer than eight
-// colours; no EGA/VGA on a terminal smaller than 80 x 24 (a size of 0 is one the terminal
+// colours; no EGA/VGA on a terminal smaller than 80 x 23 (a size of 0 is one the terminal
 // does not report, and passes).
 PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int columns, int rows);
 

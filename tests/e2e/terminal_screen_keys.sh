@@ -3,7 +3,7 @@
 # gives the terminal back.
 source "$(dirname "$0")/harness.bash"
 
-start_pane 100 30
+start_pane 80 25
 type_line "echo BEFORE-THE-PROBE"
 record_pane
 start_probe

@@ -86,7 +86,8 @@ TEST(TerminalCapsTest, DisplayChecks) {
         {true, true, 80, 25, true, true},   {true, true, 200, 60, true, true},
         {false, true, 80, 25, false, true}, {true, false, 80, 25, false, true},
         {true, true, 79, 25, true, false},  {true, true, 80, 24, true, true},
-        {true, true, 80, 23, true, false},  {true, true, 79, 24, true, false},
+        {true, true, 80, 23, true, true},   {true, true, 79, 24, true, false},
+        {true, true, 80, 22, true, false},  {true, true, 200, 22, true, false},
         {true, true, 0, 0, true, true},  // a size the terminal does not report
     };
     for (const Case& c : cases) {
