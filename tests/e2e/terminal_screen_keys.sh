@@ -16,13 +16,13 @@ pane_text | grep -qF '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥�
 pane_text | grep -qF 'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■' || fail "glyphs E0h-FFh"
 # Through the terminal engine, cell by cell: the sixteen PC colours as backgrounds, two cells each,
 # and as the colours of the letters A-P below them, in the terminal's order (PC blue, 1, is its 4).
-# The title and help rows are blue to column 80, the terminal's own colours beyond.
+# The title and help rows are blue to their ends.
 if have_terminal_engine; then
     vt_await
     expect_backgrounds "the probe" <<'ROWS'
-1 80:4 20:.
-12 2:0 2:4 2:2 2:6 2:1 2:5 2:3 2:7 2:8 2:c 2:a 2:e 2:9 2:d 2:b 2:f 48:0 20:.
-25 80:4 20:.
+1 80:4
+12 2:0 2:4 2:2 2:6 2:1 2:5 2:3 2:7 2:8 2:c 2:a 2:e 2:9 2:d 2:b 2:f 48:0
+25 80:4
 ROWS
     letters=$(vt_foregrounds 13 | cut -c1-32 | sed 's/\(.\)./\1/g')
     [[ $letters == 042615378cae9dbf ]] || fail "the letters' colours are $letters"
