@@ -37,6 +37,15 @@ tm() { tmux -u -L "$SOCKET" "$@"; }
 pane_text() { tm capture-pane -p -t main; }
 # With wrapped lines joined, for long messages.
 joined_text() { tm capture-pane -p -J -t main; }
+# With Torlane's lines on standard error each joined into one: they go on, indented, under
+# "torlane: ".
+messages_joined() {
+    pane_text | awk '
+        /^torlane: / { if (m != "") print m; m = $0; next }
+        m != "" && /^         [^ ]/ { sub(/^ +/, ""); m = m " " $0; next }
+        { if (m != "") print m; m = ""; print }
+        END { if (m != "") print m }'
+}
 # With the colours, so that a moved highlight counts as a change.
 pane_colours() { tm capture-pane -e -p -t main; }
 # Screen row n, from 1.
