@@ -81,7 +81,6 @@ class Terminal : public Display, public InputSource {
     Presenter presenter_;
     KeyDecoder decoder_;
     MouseInput mouseInput_;
-    std::string_view defaultCursor_;
     Palette palette_;
     std::string giveBackLook_;
     std::string leaveSequence_;

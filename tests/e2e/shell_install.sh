@@ -42,15 +42,15 @@ follow_into() {  # follow_into <directory>: F1 in its only subdirectory
 tree=$WORK/cases/install
 mkdir -p "$tree/sub dir"
 follow_into "$tree"
-joined_text | grep -qF "add \"source $PREFIX/share/torlane/torlane.bash\" to ~/.bashrc" ||
+messages_joined | grep -qF "add \"source $PREFIX/share/torlane/torlane.bash\" to ~/.bashrc" ||
     fail "the hint does not name the integration under the prefix"
-joined_text | grep -qF "cd '$tree/sub dir'" || fail "the hint does not say where Torlane ended"
+messages_joined | grep -qF "cd '$tree/sub dir'" || fail "the hint does not say where Torlane ended"
 
 # A directory name with a control character is not written to the terminal.
 clear_screen
 tree=$WORK/cases/control
 mkdir -p "$tree/"$'esc\x1b[31m'
 follow_into "$tree"
-joined_text | grep -qF "ended in holds a control character" || fail "no word on the directory"
-if joined_text | grep -qF "to go where"; then fail "the directory was printed"; fi
+messages_joined | grep -qF "ended in holds a control character" || fail "no word on the directory"
+if messages_joined | grep -qF "to go where"; then fail "the directory was printed"; fi
 finish
