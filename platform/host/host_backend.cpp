@@ -56,6 +56,8 @@ void HostBackend::Terminate(std::uint8_t exitCode, const Pc& pc) {
     if (exitCode == exit_code::kUnsuitableDisplay && display_.colourDisplay && !display_.egaOrVga) {
         WriteAll(STDERR_FILENO, terminal_.SizeAdvice());
     }
+    if (const std::string notice = dosEmulator_.EndNotice(); !notice.empty())
+        WriteAll(STDERR_FILENO, notice);
     shellHandOver_.Deliver(exitCode, pc);
     std::exit(exitCode);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/host/dos_emulator.h"
 #include "platform/host/editor_stand_in.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_processes.h"
@@ -38,7 +39,8 @@ class HostBackend : public ProcessControl, public SystemClock {
     HostFiles files_;
     EditorStandIn editor_{EditorStandIn::FromEnvironment(files_)};
     EditorFiles editorFiles_{files_, editor_};
-    HostProcesses processes_{terminal_, files_, editor_};
+    DosEmulator dosEmulator_{DosEmulator::FromEnvironment()};
+    HostProcesses processes_{terminal_, files_, editor_, dosEmulator_};
     ShellHandOver shellHandOver_{files_};
 };
 

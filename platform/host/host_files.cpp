@@ -79,13 +79,6 @@ std::string HostCwd() {
     return cwd.empty() ? "/" : cwd;
 }
 
-// What runs as a program on the host: a regular file, links followed, that the user may execute.
-bool IsExecutableFile(const std::string& hostPath) {
-    struct stat status {};
-    return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           access(hostPath.c_str(), X_OK) == 0;
-}
-
 // The real calls hold no state; one instance serves every HostFiles.
 FileSystem& SystemFileSystem() {
     static PosixFileSystem fileSystem;
@@ -481,7 +474,15 @@ bool HostFiles::FileExists(std::string_view path) {
 
 bool HostFiles::IsProgram(std::string_view path) {
     std::string hostPath;
-    return HostPathOf(path, hostPath) == 0 && IsExecutableFile(hostPath);
+    return ProgramAt(path, hostPath) != ProgramKind::kNone;
+}
+
+ProgramKind HostFiles::ProgramAt(std::string_view dosPath, std::string& hostPath) {
+    if (HostPathOf(dosPath, hostPath) != 0) {
+        hostPath.clear();
+        return ProgramKind::kNone;
+    }
+    return ProgramKindOf(fileSystem_, hostPath);
 }
 
 bool HostFiles::DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) {

@@ -45,7 +45,7 @@ class HostFiles : public DosFiles, public HostPaths {
     DosFilePath ExpandPath(std::string_view name) override;
     DosPathList TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
-    // A regular file the user may execute; its name does not matter.
+    // A host program or a DOS program (ProgramKindOf); the DOS name does not matter.
     bool IsProgram(std::string_view path) override;
     bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;
     void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
@@ -57,6 +57,7 @@ class HostFiles : public DosFiles, public HostPaths {
     std::uint16_t HostPathOf(std::string_view dosPath, std::string& hostPath) override;
     DosPathList DosSearchList(std::string_view hostList) override;
     bool SameDirectory(const std::string& a, const std::string& b) override;
+    ProgramKind ProgramAt(std::string_view dosPath, std::string& hostPath) override;
     // The host name of an entry of the current DOS directory given by its DOS name (a drive
     // such as "C:" gives its mount point; ".." stays ".."; "" when there is none).
     std::string HostNameOf(std::string_view dosName);

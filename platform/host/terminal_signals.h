@@ -34,6 +34,10 @@ void ClearWake();
 bool TakeResized();
 bool TakeContinued();
 
+// Ctrl-Z: gives the terminal back and stops the process group, as the terminal's own Ctrl-Z
+// would; returns once continued in the foreground, with the terminal taken again.
+void SuspendJob();
+
 // The child program that has the terminal, or 0: a hang-up passes on to it.
 void SetChild(int pid);
 

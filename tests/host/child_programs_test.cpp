@@ -7,6 +7,7 @@
 
 #include "host/temp_tree.h"
 #include "platform/dos.h"
+#include "platform/host/dos_emulator.h"
 #include "platform/host/editor_stand_in.h"
 #include "platform/host/host_files.h"
 #include "platform/machine.h"
@@ -41,7 +42,7 @@ class ChildProgramsTest : public ::testing::Test {
             tree.Root(), "");
         editor = std::make_unique<EditorStandIn>(*files, visual, editorName, path);
         programFiles = std::make_unique<EditorFiles>(*files, *editor);
-        children = std::make_unique<ChildPrograms>(*files, *editor);
+        children = std::make_unique<ChildPrograms>(*files, *editor, emulator);
     }
 
     // A shell script that writes its directory and its arguments, one per line in brackets,
@@ -59,6 +60,8 @@ class ChildProgramsTest : public ::testing::Test {
     std::unique_ptr<HostFiles> files;
     std::unique_ptr<EditorStandIn> editor;
     std::unique_ptr<EditorFiles> programFiles;
+    // No DOS program runs here.
+    platform::host::DosEmulator emulator{nullptr, ""};
     std::unique_ptr<ChildPrograms> children;
 };
 
