@@ -197,6 +197,30 @@ TEST_F(EditorTest, AnEditorOutsidePathStandsInTheCurrentDirectory) {
                                        tree.Path("My Documents/Brief an Müller.txt") + "]\n");
 }
 
+// Standing in the current directory, the editor's DOS path is the directory's and "\EDIT.COM":
+// up to 76 characters, which the expansion must hold for any file that can be chosen to open.
+TEST_F(EditorTest, AnEditorOutsidePathOpensFilesInTheDeepestDirectories) {
+    Script("tools/ed", "record");
+    std::string sixLevels = "sub";
+    for (int i = 0; i < 6; ++i) sixLevels += "/directory level";
+    tree.Dir(sixLevels + "/abcdef");
+    std::string visual = tree.Path("tools/ed");
+    Start(visual.c_str(), nullptr, "/usr/bin:/bin");
+    std::string dos = "C:\\SUB";
+    for (int i = 0; i < 6; ++i) dos += "\\DIRECT~1";
+    // 60 and 67 characters.
+    for (const std::string& dir : {dos, dos + "\\ABCDEF"}) {
+        SCOPED_TRACE(dir);
+        ASSERT_EQ(files->ChangeDir(dir), 0);
+        EXPECT_EQ(FoundEditor(), "EDIT.COM");
+        EXPECT_EQ(dos::FExpand(FoundEditor()).View(), dir + "\\EDIT.COM");
+        EXPECT_EQ(RunEditor(dir + "\\NOTE.TXT"), 0);
+        const std::string host = dir.size() == dos.size() ? sixLevels : sixLevels + "/abcdef";
+        EXPECT_EQ(tree.Read("record"), tree.Path(host) + "\n[" + tree.Path("tools/ed") + "]\n[" +
+                                           tree.Path(host + "/NOTE.TXT") + "]\n");
+    }
+}
+
 TEST_F(EditorTest, WithoutVisualOrEditorTheSystemEditorThenVi) {
     Script("bin/vi", "vi");
     Start(nullptr, nullptr, tree.Path("bin"));
