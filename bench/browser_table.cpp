@@ -29,11 +29,11 @@ void BM_FullDirectory(benchmark::State& state) {
     }
     vm.SetCurrentDirectory("C:\\BIG");
     vm.Start();
-    const ExtensionFilters filters = {CountedText<4>(".*"), CountedText<4>("<<<"),
-                                      CountedText<4>("<<<")};
+    const ExtensionFilters filters = {CountedText<4>(kAllExtensions), CountedText<4>(kNoExtension),
+                                      CountedText<4>(kNoExtension)};
     for (auto _ : state) {
         EntryTable table;
-        ScanDirectory(table, CountedText<12>("*.*"), filters);
+        ScanDirectory(table, platform::DosName("*.*"), filters);
         SortEntries(table);
         AddDrives(table);
         benchmark::DoNotOptimize(table.count);
@@ -51,7 +51,7 @@ void BM_Sort512(benchmark::State& state) {
     for (std::size_t i = 1; i <= kEntryCapacity; ++i) {
         int n =
             order == Order::Descending ? static_cast<int>(kEntryCapacity - i) : static_cast<int>(i);
-        input.entries[i].name = CountedText<12>(Name(n));
+        input.entries[i].name = platform::DosName(Name(n));
         input.entries[i].kind = order != Order::AllFiles && i % 8 == 0 ? 16 : 32;
     }
     if (order == Order::Random)

@@ -136,8 +136,8 @@ void EnterToList(benchmark::State& state) {
     BigDirectory& directory = Directory(Names::ManyBases, static_cast<int>(state.range(0)));
     platform::virtual_pc::VirtualMachine vm;
     vm.Start();
-    const ExtensionFilters filters = {CountedText<4>(".*"), CountedText<4>("<<<"),
-                                      CountedText<4>("<<<")};
+    const ExtensionFilters filters = {CountedText<4>(kAllExtensions), CountedText<4>(kNoExtension),
+                                      CountedText<4>(kNoExtension)};
     for (auto _ : state) {
         state.PauseTiming();
         auto files = directory.Open();
@@ -147,13 +147,13 @@ void EnterToList(benchmark::State& state) {
         platform::InstallMachine(machine);
         state.ResumeTiming();
 
-        CountedText<67> dir;
+        platform::DosPath dir;
         CountedText<8> name;
         CountedText<4> ext;
         dos::FSplit(dos::TypedPath("*").View(), dir, name, ext);
         dos::ChDir(dir.View());
         EntryTable table;
-        ScanDirectory(table, CountedText<12>("*.*"), filters);
+        ScanDirectory(table, platform::DosName("*.*"), filters);
         SortEntries(table);
         AddDrives(table);
         benchmark::DoNotOptimize(table.count);

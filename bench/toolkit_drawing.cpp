@@ -43,11 +43,11 @@ void BM_CenterBoxAndMessageWindow(benchmark::State& state) {
     vm.Start();
     SetUpScreen();
     for (auto _ : state) {
-        CenterBox(0, 51, 15, 3);
-        WindowSlot& w = WindowTable[4];
+        CenterBox(0, 51, 15, window::kBrowser);
+        WindowSlot& w = WindowTable[window::kMessage];
         PlaceSlot(w, 25, 11, 55, 15);
-        OpenWindow(4);
-        CloseWindow(4);
+        OpenWindow(window::kMessage);
+        CloseWindow(window::kMessage);
     }
 }
 BENCHMARK(BM_CenterBoxAndMessageWindow);
@@ -58,8 +58,8 @@ void BM_MenuRunBrowserPage(benchmark::State& state) {
     platform::virtual_pc::VirtualMachine vm;
     vm.Start();
     SetUpScreen();
-    ResetSlot(3);
-    WindowSlot& w = WindowTable[3];
+    ResetSlot(window::kBrowser);
+    WindowSlot& w = WindowTable[window::kBrowser];
     PlaceSlot(w, 16, 8, 45, 18);
     w.itemCount = 9;
     w.moreAbove = 1;
@@ -72,7 +72,7 @@ void BM_MenuRunBrowserPage(benchmark::State& state) {
     for (auto _ : state) {
         w.lastChoice = 9;
         vm.Key(keys::kDown);
-        vm.Run([] { RunMenu(3); });
+        vm.Run([] { RunMenu(window::kBrowser); });
         benchmark::DoNotOptimize(w.choice);
     }
 }

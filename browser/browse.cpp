@@ -8,6 +8,7 @@
 #include "platform/dos.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
+#include "toolkit/line_editor.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/title_screen.h"
@@ -16,20 +17,8 @@
 
 namespace {
 
-constexpr std::uint8_t kPageLines = 9;
 constexpr std::uint8_t kListBackground = 10;
-constexpr std::uint8_t kMoreLeft = 0x11;
 constexpr std::uint8_t kPathLineWidth = 52;
-// Every kind from here up is a drive line; attribute bytes stay far below.
-constexpr std::uint8_t kFirstDriveKind = 239;
-
-namespace code {
-constexpr std::uint8_t kLetter = 251;
-constexpr std::uint8_t kPageDown = 252;
-constexpr std::uint8_t kPageUp = 253;
-constexpr std::uint8_t kPastLast = 254;
-constexpr std::uint8_t kBeforeFirst = 255;
-}  // namespace code
 
 // The hot keys of the list, by their number in hotKeys.
 namespace hot_key {
@@ -45,7 +34,7 @@ struct BrowserState {
     EntryTable table;
     std::uint8_t prevItemCount = 0;
     std::uint16_t changeResult = 0;
-    bool tooDeep = false;  // the directory chosen has no DOS path
+    bool tooDeep = false;  // the directory asked for or chosen has no DOS path
 };
 
 void OpenPathLine(WindowSlot& slot, std::uint8_t windowNo) {
@@ -81,21 +70,21 @@ void LetterSearch(EntryTable& table, WindowSlot& slot) {
 
 void MoveOnCode(EntryTable& table, WindowSlot& slot) {
     switch (slot.choice) {
-        case code::kPastLast:
+        case menu_choice::kPastLast:
             ++table.scrollOffset;
             break;
-        case code::kBeforeFirst:
+        case menu_choice::kBeforeFirst:
             --table.scrollOffset;
             break;
-        case code::kPageDown:
+        case menu_choice::kPageDown:
             table.scrollOffset = static_cast<std::uint16_t>(table.scrollOffset + kPageLines);
             break;
-        case code::kPageUp:
+        case menu_choice::kPageUp:
             table.scrollOffset = table.scrollOffset < kPageLines
                                      ? 0
                                      : static_cast<std::uint16_t>(table.scrollOffset - kPageLines);
             break;
-        case code::kLetter:
+        case menu_choice::kCharacterTyped:
             LetterSearch(table, slot);
             break;
         default:
@@ -105,7 +94,7 @@ void MoveOnCode(EntryTable& table, WindowSlot& slot) {
 
 // One page: rendered, run through the menu, and acted on.
 Outcome PagePass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
-                 CountedText<67>& dirText, CountedText<12>& maskText, bool& f1Exit) {
+                 platform::DosPath& dirText, platform::DosName& maskText, bool& f1Exit) {
     EntryTable& table = state.table;
     state.prevItemCount = slot.itemCount;
     RenderPage(table, table.scrollOffset, windowNo);
@@ -128,9 +117,9 @@ Outcome PagePass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
     std::uint8_t result = slot.choice;
     if (f1Exit) {
         maskText = table.entries[table.scrollOffset + slot.choice].name;
-        result = 0;
+        result = menu_choice::kCancelled;
     }
-    if (result == 0) {
+    if (result == menu_choice::kCancelled) {
         CancelFlag = true;
         return Outcome::Leave;
     }
@@ -145,16 +134,16 @@ Outcome PagePass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
     if (slot.choice < 1 || slot.choice > slot.itemCount) return Outcome::Stay;
 
     const DirEntry& chosen = table.entries[table.scrollOffset + slot.choice];
-    maskText = CountedText<12>("*.*");
-    if (chosen.kind >= kFirstDriveKind) {
+    maskText = platform::DosName("*.*");
+    if (chosen.kind >= kFirstKindEnteredAsDrive) {
         dirText = chosen.name;
         return Outcome::NewDirectory;
     }
     if (IsDirectory(chosen)) {
-        // A directory deeper than a DOS path expands to nothing; it is not found, rather than
+        // A directory deeper than a DOS path is not found, rather than cut to an ancestor or
         // the empty text that would leave everything as it is.
-        platform::DosPath expanded = dos::FExpand(chosen.name.View());
-        if (expanded.Empty()) {
+        const platform::DosFilePath expanded = dos::FExpand(chosen.name.View());
+        if (expanded.Empty() || expanded.Length() > platform::DosPath::Capacity()) {
             state.tooDeep = true;
             return Outcome::NewDirectory;
         }
@@ -168,7 +157,7 @@ Outcome PagePass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
 // One directory: entered, shown on the path line, read, and paged through. Returns false when
 // Browse is to return.
 bool DirectoryPass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
-                   CountedText<67>& dirText, CountedText<12>& maskText,
+                   platform::DosPath& dirText, platform::DosName& maskText,
                    const ExtensionFilters& filters, bool& f1Exit) {
     OpenPathLine(slot, windowNo);
     bool entered = false;
@@ -217,12 +206,12 @@ void WritePathLine(std::string_view path, std::uint8_t width) {
         crt::Write(path);
         return;
     }
-    crt::WriteChar(kMoreLeft);
+    crt::WriteChar(kMoreLeftMark);
     crt::Write(path.substr(path.size() - room));
 }
 
-void Browse(CountedText<67>& dirText, CountedText<12>& maskText, const ExtensionFilters& filters,
-            std::uint8_t windowNo, bool& f1Exit) {
+void Browse(platform::DosPath& dirText, bool tooDeep, platform::DosName& maskText,
+            const ExtensionFilters& filters, std::uint8_t windowNo, bool& f1Exit) {
     WindowSlot& slot = WindowTable[windowNo];
     slot.gapAfter[1] = 0;
     ShowHelpLines("<F1>  : Verzeichnis wechseln und beenden", "<ESC> : Zurück"_cp.View());
@@ -230,6 +219,7 @@ void Browse(CountedText<67>& dirText, CountedText<12>& maskText, const Extension
     crt::WriteLine(" Bitte Laufwerk, Verzeichnis und Datei wählen:"_cp.View());
 
     BrowserState state;
+    state.tooDeep = tooDeep;
     while (DirectoryPass(state, slot, windowNo, dirText, maskText, filters, f1Exit)) {
     }
 }

@@ -6,8 +6,14 @@
 #include "browser/entry_table.h"
 #include "platform/dos_types.h"
 
-// The `kind` of a drive line.
+// The `kind` of a drive line: one of the kinds the probes tell apart, from kCdRom on (a
+// removable disk answers them as a hard disk does).
 namespace drive_kind = platform::drive_kind;
+inline constexpr std::uint8_t kFirstDriveLineKind = drive_kind::kCdRom;
+// A chosen line of this kind or more is entered as a drive: at or below every drive kind, far
+// above every attribute byte a search reports.
+inline constexpr std::uint8_t kFirstKindEnteredAsDrive = 239;
+static_assert(kFirstKindEnteredAsDrive <= drive_kind::kRemovableDisk);
 
 // The drive numbers (0 = A:) that the CD-ROM extensions serve; firstCdRom 255 when there are
 // none, which no drive number reaches.

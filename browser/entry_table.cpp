@@ -8,7 +8,6 @@ namespace {
 // Read-only, directory and archive: hidden and system files and the volume label stay out.
 constexpr std::uint8_t kSearchAttributes =
     platform::attr::kReadOnly | platform::attr::kDirectory | platform::attr::kArchive;
-constexpr std::string_view kAllExtensions = ".*";
 
 // A plain substring test: wildcards mean nothing here, and an empty filter never matches.
 bool Admitted(const platform::SearchRec& found, const ExtensionFilters& filters) {
@@ -20,7 +19,7 @@ bool Admitted(const platform::SearchRec& found, const ExtensionFilters& filters)
 
 }  // namespace
 
-void ScanDirectory(EntryTable& table, const CountedText<12>& maskText,
+void ScanDirectory(EntryTable& table, const platform::DosName& maskText,
                    const ExtensionFilters& filters) {
     table.scrollOffset = 0;
     table.count = 0;

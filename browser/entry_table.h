@@ -3,18 +3,24 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/counted_text.h"
 #include "platform/dos_types.h"
 #include "toolkit/numbered.h"
 
-// The typed extension (or ".*") and two texts that no DOS name contains.
+// Every extension, in a mask and as the filter that admits every name; and a filter text that no
+// DOS name contains.
+inline constexpr std::string_view kAllExtensions = ".*";
+inline constexpr std::string_view kNoExtension = "<<<";
+
+// The typed extension (or kAllExtensions) and kNoExtension twice.
 using ExtensionFilters = std::array<CountedText<4>, 3>;
 
 struct DirEntry {
     // The attribute byte as the search reported it, or a DriveKind for a drive line.
     std::uint8_t kind = 0;
-    CountedText<12> name;
+    platform::DosName name;
 };
 
 inline constexpr std::uint16_t kEntryCapacity = 512;
@@ -35,5 +41,5 @@ inline bool IsDirectory(const DirEntry& entry) {
 
 // Reads the current directory through maskText into the table, in the order the search reports
 // the names. Sets CancelFlag when it admits nothing; never clears it.
-void ScanDirectory(EntryTable& table, const CountedText<12>& maskText,
+void ScanDirectory(EntryTable& table, const platform::DosName& maskText,
                    const ExtensionFilters& filters);

@@ -9,12 +9,11 @@
 
 namespace {
 
-constexpr std::uint8_t kPageLines = 9;
 constexpr std::size_t kItemWidth = 24;
 
-// The words of the drive kinds 252..255.
-constexpr std::array<std::string_view, 4> kDriveWords = {"CD-ROM", "Diskette", "Netzlaufwerk",
-                                                         "Festplatte"};
+// The words of the drive lines' kinds, from the first on.
+constexpr std::array<std::string_view, drive_kind::kHardDisk - kFirstDriveLineKind + 1>
+    kDriveWords = {"CD-ROM", "Diskette", "Netzlaufwerk", "Festplatte"};
 
 constexpr auto kFileIcon = "■  "_cp;
 constexpr auto kDriveLead = "═  ["_cp;
@@ -34,10 +33,10 @@ CountedText<55> ItemText(const DirEntry& entry) {
     } else {
         item.Insert(1, entry.name.View());
     }
-    if (entry.kind >= drive_kind::kCdRom) {
+    if (entry.kind >= kFirstDriveLineKind) {
         item.Insert(1, kDriveLead.View());
         item.Insert(7, "]  -");
-        item.Insert(13, kDriveWords[entry.kind - drive_kind::kCdRom]);
+        item.Insert(13, kDriveWords[entry.kind - kFirstDriveLineKind]);
     } else if (IsDirectory(entry)) {
         item.Insert(15, "<Verz>");
         item.Insert(1, entry.name.Contains("..") ? kParentIcon : kDirectoryIcon);

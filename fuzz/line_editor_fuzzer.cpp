@@ -27,8 +27,6 @@ namespace {
 using platform::virtual_pc::VirtualMachine;
 
 constexpr std::uint8_t kWindow = window::kPrompt;  // the line editor's window at the prompt
-constexpr std::uint8_t kMoreLeft = 0x11;
-constexpr std::uint8_t kMoreRight = 0x10;
 constexpr std::size_t kCellBytes = 2;
 constexpr int kColumns = 80;
 
@@ -151,7 +149,7 @@ class Run {
         if (field_.visible > 0) FUZZ_CHECK(screen.cursorColumn > field_.left);
         std::uint8_t first = Cell(video, field_.left, field_.row, 0);
         // In a field of one cell the right marker shares it.
-        if (field_.right > field_.left) FUZZ_CHECK(first == ' ' || first == kMoreLeft);
+        if (field_.right > field_.left) FUZZ_CHECK(first == ' ' || first == kMoreLeftMark);
         lastShown_ = video;
         ++waits_;
     }
@@ -178,8 +176,8 @@ class Run {
         std::string shown;
         for (int column = field_.left + 1; column <= field_.left + field_.visible; ++column)
             shown.push_back(static_cast<char>(Cell(lastShown_, column, field_.row, 0)));
-        bool scrolled = Cell(lastShown_, field_.left, field_.row, 0) == kMoreLeft ||
-                        Cell(lastShown_, field_.right, field_.row, 0) == kMoreRight;
+        bool scrolled = Cell(lastShown_, field_.left, field_.row, 0) == kMoreLeftMark ||
+                        Cell(lastShown_, field_.right, field_.row, 0) == kMoreRightMark;
         if (scrolled || result.size() > shown.size()) return;
         FUZZ_CHECK(shown.compare(0, result.size(), result) == 0);
         std::string_view rest = std::string_view(shown).substr(result.size());

@@ -4,7 +4,7 @@
 #include "toolkit/message_boxes.h"
 #include "toolkit/shared_state.h"
 
-bool ChangeDirChecked(const CountedText<67>& dir, std::uint16_t& code) {
+bool ChangeDirChecked(const platform::DosPath& dir, std::uint16_t& code) {
     dos::ChDir(dir.View());
     code = dos::IoResult();
     return code == 0;

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "platform/counted_text.h"
+#include "platform/dos_types.h"
 
 // True exactly when the change succeeded; code receives the I/O result.
-bool ChangeDirChecked(const CountedText<67>& dir, std::uint16_t& code);
+bool ChangeDirChecked(const platform::DosPath& dir, std::uint16_t& code);
 // Back to HomeDir, or the "nicht bereit" notice and exit code 21.
 void ReturnHome();

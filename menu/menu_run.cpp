@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "menu/mouse_input.h"
+#include "platform/bios.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"
-#include "shell/keyboard_handover.h"
 #include "toolkit/clock.h"
+#include "toolkit/double_click.h"
 #include "toolkit/numbered.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
@@ -16,15 +17,6 @@
 
 namespace {
 
-constexpr std::uint8_t kCancelled = 0;
-constexpr std::uint8_t kLastItemChoice = 250;  // above this, a choice is a code
-constexpr std::uint8_t kCharacterTyped = 251;
-constexpr std::uint8_t kPageDown = 252;
-constexpr std::uint8_t kPageUp = 253;
-constexpr std::uint8_t kPastLast = 254;
-constexpr std::uint8_t kBeforeFirst = 255;
-
-constexpr std::uint8_t kNoKey = 255;  // LastKey for a mouse event
 constexpr std::uint8_t kSpace = 32;
 constexpr std::uint8_t kFirstLetterCode = 33;
 constexpr std::uint8_t kLastLetterCode = 254;
@@ -185,7 +177,7 @@ int PressedItem(const WindowSlot& w, const MenuMouse& mouse) {
 // both count.
 void WaitForInput(Run& run) {
     CentreMouse(run.mouse);
-    ClearKeyboardBuffer();
+    bios::ClearKeyboardBuffer();
     bool keyReady;
     bool mouseEvent;
     do {
@@ -193,7 +185,7 @@ void WaitForInput(Run& run) {
         keyReady = crt::KeyPressed();
         mouseEvent = PollMouse(run.mouse);
     } while (!mouseEvent && !keyReady);
-    LastKey = keyReady ? UpperGerman(crt::ReadKey()) : kNoKey;
+    LastKey = keyReady ? UpperGerman(crt::ReadKey()) : kMouseEventKey;
     if (keyReady) ForgetChoosingPress();
 }
 
@@ -225,20 +217,20 @@ void MoveVertically(Run& run, std::uint8_t scanCode) {
         if (w.choice < ItemCount(w))
             ++w.choice;
         else if (w.moreBelow != 0)
-            EndWithCode(w, kPastLast);
+            EndWithCode(w, menu_choice::kPastLast);
     }
-    if (w.choice > kLastItemChoice) return;
+    if (w.choice > menu_choice::kLastItem) return;
     if (scanCode == keys::kScanUp || run.mouse.mouseUp) {
         if (w.choice > 1)
             --w.choice;
         else if (w.moreAbove != 0)
-            EndWithCode(w, kBeforeFirst);
+            EndWithCode(w, menu_choice::kBeforeFirst);
     }
-    if (w.choice > kLastItemChoice) return;
+    if (w.choice > menu_choice::kLastItem) return;
     if (w.moreBelow != 0 && scanCode == keys::kScanPgDn)
-        EndWithCode(w, kPageDown);
+        EndWithCode(w, menu_choice::kPageDown);
     else if (w.moreAbove != 0 && scanCode == keys::kScanPgUp)
-        EndWithCode(w, kPageUp);
+        EndWithCode(w, menu_choice::kPageUp);
 }
 
 // A press on an item that is not highlighted only highlights it; on the highlighted item, or
@@ -253,11 +245,11 @@ void PressOnce(Run& run) {
         return;
     }
     run.done = true;
-    RememberChoosingPress(run.mouse);
+    RememberChoosingPress(run.mouse.pressTime);
 }
 
-// One pass after its wait (or the first pass, with LastKey 255 and no mouse event). Returns
-// whether the run ends.
+// One pass after its wait, or the first pass (LastKey kMouseEventKey, but no mouse event came).
+// Returns whether the run ends.
 bool React(Run& run) {
     WindowSlot& w = run.w;
     for (int i = 1; i <= ItemCount(w); ++i) {
@@ -274,13 +266,13 @@ bool React(Run& run) {
         SelectRadio(w);
     }
     if (LastKey == keys::kCharEsc) {
-        w.choice = kCancelled;
+        w.choice = menu_choice::kCancelled;
         run.done = true;
     }
     if (w.letterExit != 0 && LastKey >= kFirstLetterCode && LastKey <= kLastLetterCode)
-        EndWithCode(w, kCharacterTyped);
+        EndWithCode(w, menu_choice::kCharacterTyped);
     // A cancel or a code stands; a push of the mouse that came with it does not move.
-    const bool settled = LastKey == keys::kCharEsc || w.choice > kLastItemChoice;
+    const bool settled = LastKey == keys::kCharEsc || w.choice > menu_choice::kLastItem;
     if (!settled && (LastKey == keys::kCharExtended || run.mouse.mouseMoved)) {
         const std::uint8_t scanCode = ReadExtendedKey(run);
         if (w.horizontal != 0)
@@ -288,7 +280,7 @@ bool React(Run& run) {
         else
             MoveVertically(run, scanCode);
     }
-    if (w.choice > kLastItemChoice) return true;  // a code ends the run without drawing
+    if (w.choice > menu_choice::kLastItem) return true;  // a code ends the run without drawing
     SetMarks(w);
     DrawItems(w);
     return run.done;
@@ -306,7 +298,7 @@ void RunMenu(std::uint8_t window) {
     if (w.moreAbove != 0 || w.moreBelow != 0) DrawScrollArrows(w);
     w.choice = w.lastChoice;
     w.hotKeyHit = 0;
-    LastKey = kNoKey;
+    LastKey = kMouseEventKey;
     StartMenuMouse(run.mouse);
     for (bool firstPass = true;; firstPass = false) {
         if (!firstPass) WaitForInput(run);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/machine.h"
+#include "platform/pc.h"
 
 namespace bios {
 
@@ -23,6 +24,13 @@ std::uint16_t ReadDataWord(std::uint16_t offset) {
 }
 void WriteDataWord(std::uint16_t offset, std::uint16_t value) {
     Pc().WriteWord(offset, value);
+}
+
+// Keys reach the emulated ring only while the program waits for input, so nothing can store a
+// key between these writes: they need no interrupt lock.
+void ClearKeyboardBuffer() {
+    WriteDataWord(platform::bda::kKeyboardTail, platform::bda::kKeyboardRingStart);
+    WriteDataWord(platform::bda::kKeyboardHead, ReadDataWord(platform::bda::kKeyboardTail));
 }
 
 void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) {

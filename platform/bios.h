@@ -13,6 +13,8 @@ std::span<std::uint8_t> VideoMemory(std::uint16_t segment);
 
 std::uint16_t ReadDataWord(std::uint16_t offset);
 void WriteDataWord(std::uint16_t offset, std::uint16_t value);
+// Empties the keyboard ring: head and tail at its start, so that no earlier key is read.
+void ClearKeyboardBuffer();
 
 void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine);  // 01h
 // 09h: the character with the attribute count times at the cursor; the cursor stays.

@@ -9,8 +9,16 @@
 namespace platform {
 
 using DosPath = CountedText<67>;
+// A file's full path: a DOS path, a backslash and an 8.3 name.
+using DosFilePath = CountedText<80>;
 using DosName = CountedText<12>;
 using DosPathList = CountedText<255>;
+
+// Exit codes that a host tells apart.
+namespace exit_code {
+inline constexpr std::uint8_t kUnsuitableDisplay = 255;  // the display checks failed
+inline constexpr std::uint8_t kBreak = 255;  // Ctrl-Break while the run time checks for it
+}  // namespace exit_code
 
 namespace attr {
 inline constexpr std::uint8_t kReadOnly = 0x01;

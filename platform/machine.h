@@ -30,6 +30,7 @@ struct DosState {
 
 class Machine {
   public:
+    // Aborts, naming the service, when the backend lacks one (see Backend).
     explicit Machine(const Backend& backend);
 
     Backend backend;

@@ -40,8 +40,8 @@ void MouseDriver::SetPosition(std::uint16_t x, std::uint16_t y) {
 void MouseDriver::GetPressCount(std::uint16_t button, std::uint16_t& count, std::uint16_t& x,
                                 std::uint16_t& y) {
     if (!installed_) return;
-    count = button == 0 ? leftPresses_ : 0;
-    if (button != 0) return;
+    count = button == mouse::kLeftButton ? leftPresses_ : 0;
+    if (button != mouse::kLeftButton) return;
     leftPresses_ = 0;
     x = lastPressX_;
     y = lastPressY_;

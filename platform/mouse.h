@@ -63,8 +63,9 @@ class MouseDriver {
 // Interrupt 33h as the program calls it, on the installed machine. Without a driver the calls
 // change nothing, so values the caller preset come back as they were.
 namespace mouse {
-inline constexpr int kUnitsPerCell = 8;  // in 80 x 25 text mode
-void HidePointer();                      // 2
+inline constexpr int kUnitsPerCell = 8;          // in 80 x 25 text mode
+inline constexpr std::uint16_t kLeftButton = 0;  // the button number of function 5
+void HidePointer();                              // 2
 void GetPosition(std::uint16_t& x, std::uint16_t& y, std::uint16_t& buttons);  // 3
 void SetPosition(std::uint16_t x, std::uint16_t y);                            // 4
 void GetPressCount(std::uint16_t button, std::uint16_t& count);                // 5

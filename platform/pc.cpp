@@ -7,7 +7,6 @@ namespace platform {
 namespace {
 constexpr std::uint8_t kBlank = 0x20;
 constexpr std::uint8_t kNormalAttr = 0x07;
-constexpr std::uint8_t kModeColour80 = 3;
 }  // namespace
 
 Pc::Pc(const PcConfig& config) : egaOrVga_(config.egaOrVga) {
@@ -15,8 +14,8 @@ Pc::Pc(const PcConfig& config) : egaOrVga_(config.egaOrVga) {
     WriteWord(bda::kCrtPort, config.colourDisplay ? kColourCrtPort : kMonochromeCrtPort);
     WriteWord(bda::kKeyboardHead, bda::kKeyboardRingStart);
     WriteWord(bda::kKeyboardTail, bda::kKeyboardRingStart);
-    // The DOS screen a PC boots with: mode 3 (7 on a monochrome card), blank, cursor at home.
-    SetVideoMode(config.colourDisplay ? kModeColour80 : 7);
+    // The DOS screen a PC boots with: the text mode of its card, blank, cursor at home.
+    SetVideoMode(config.colourDisplay ? kModeColour80 : kModeMonochrome80);
 }
 
 std::uint16_t Pc::ReadWord(std::uint16_t offset) const {
@@ -28,21 +27,24 @@ void Pc::WriteWord(std::uint16_t offset, std::uint16_t value) {
     biosData[offset + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-std::uint8_t& Pc::Cell(int column, int row, int part) {
-    return video[CellOffset(column, row) + static_cast<std::size_t>(part)];
+bool Pc::OnScreen(int column, int row) const {
+    if (column >= 1 && column <= kColumns && row >= 1 && row <= kRows) return true;
+    ++outsideTouches_;
+    return false;
 }
 
 std::uint8_t Pc::CharAt(int column, int row) const {
-    return video[CellOffset(column, row)];
+    return OnScreen(column, row) ? video[CellOffset(column, row)] : kBlank;
 }
 
 std::uint8_t Pc::AttrAt(int column, int row) const {
-    return video[CellOffset(column, row) + 1];
+    return OnScreen(column, row) ? video[CellOffset(column, row) + 1] : kNormalAttr;
 }
 
 void Pc::PutCell(int column, int row, std::uint8_t ch, std::uint8_t attr) {
-    Cell(column, row, 0) = ch;
-    Cell(column, row, 1) = attr;
+    if (!OnScreen(column, row)) return;
+    video[CellOffset(column, row)] = ch;
+    video[CellOffset(column, row) + 1] = attr;
 }
 
 void Pc::SetVideoMode(std::uint8_t mode) {

@@ -69,7 +69,7 @@ void CheckForBreak() {
         pc.ReadWord(pc.ReadWord(platform::bda::kKeyboardHead)) == kCtrlBreakKey) {
         pc.TakeKey();
         Write("^C\r\n");
-        TheMachine().backend.process->Terminate(255, pc);
+        TheMachine().backend.process->Terminate(platform::exit_code::kBreak, pc);
     }
 }
 
@@ -93,7 +93,7 @@ void AdoptMode(std::uint16_t mode) {
 
 void StartUp() {
     std::uint16_t mode = Pc().VideoMode();
-    if (mode > 3 && mode != 7) {
+    if (mode > kModeColour80 && mode != platform::kModeMonochrome80) {
         mode = kModeColour80;
         Pc().SetVideoMode(static_cast<std::uint8_t>(mode));
     }

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/pc.h"
+
 namespace crt {
 
-inline constexpr std::uint16_t kModeColour80 = 3;
+// The library's name for the colour text mode.
+inline constexpr std::uint16_t kModeColour80 = platform::kModeColour80;
 
 struct WindowCorners {
     std::uint8_t left, top, right, bottom;  // screen coordinates, 1-based

@@ -5,15 +5,8 @@
 
 // Keys reach the emulated ring only while the program waits for input, so nothing can store
 // a key between the reads and writes below: they need no interrupt lock.
-
-void ClearKeyboardBuffer() {
-    bios::WriteDataWord(platform::bda::kKeyboardTail, platform::bda::kKeyboardRingStart);
-    bios::WriteDataWord(platform::bda::kKeyboardHead,
-                        bios::ReadDataWord(platform::bda::kKeyboardTail));
-}
-
-void TypeIntoKeyboard(const CountedText<12>& name) {
-    ClearKeyboardBuffer();
+void TypeIntoKeyboard(const platform::DosName& name) {
+    bios::ClearKeyboardBuffer();
     for (std::size_t i = 0; i < name.Length(); ++i) {
         std::uint16_t tail = bios::ReadDataWord(platform::bda::kKeyboardTail);
         bios::WriteDataWord(tail, name[i]);

@@ -25,10 +25,6 @@ constexpr std::uint8_t kRun = 1;
 constexpr std::uint8_t kParameters = 3;
 }  // namespace action
 
-// The extension filter that admits every name, and the one that admits none.
-constexpr std::string_view kAllExtensions = ".*";
-constexpr std::string_view kNoExtension = "<<<";
-
 // Room for the field in window 2: its width less the markers and the leading blank.
 std::uint8_t FieldLength() {
     const WindowSlot& box = WindowTable[window::kPrompt];
@@ -37,7 +33,7 @@ std::uint8_t FieldLength() {
 
 // Asks for the path until the browser shows it and a file is chosen (true) or the user presses
 // Esc at the prompt (false). F1 in the browser does not come back.
-bool PromptPass(WorkPathText& workPath, CountedText<12>& browseMask) {
+bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
     for (;;) {
         ShowHelpLines("Eingabetaste für Laufwerk-, Verzeichnis- u. Dateiwahl"_cp.View(),
                       "<ESC> : Abbrechen");
@@ -51,26 +47,31 @@ bool PromptPass(WorkPathText& workPath, CountedText<12>& browseMask) {
             return false;
         }
 
-        CountedText<67> dir;
+        platform::DosPath dir;
         CountedText<8> name;
         CountedText<4> ext;
-        dos::FSplit(dos::TypedPath(workPath.View()).View(), dir, name, ext);
+        // A directory longer than a DOS path, typed as a host path, is not found: never one of
+        // its ancestors, which the split would cut it to.
+        const bool tooDeep = !dos::FSplit(dos::TypedPath(workPath.View()).View(), dir, name, ext);
         BrowseDir = dir;
         StripTrailingBackslash(BrowseDir);
         if (name.Empty()) name = CountedText<8>("*");
         // The typed extension travels in the filter only; the mask takes every extension.
         browseMask = name;
-        browseMask.Append(".*");
+        browseMask.Append(kAllExtensions);
         ExtensionFilters filters;
         filters[0] = ext.Empty() ? CountedText<4>(kAllExtensions) : CountedText<4>(UpperText(ext));
         filters[1] = CountedText<4>(kNoExtension);
         filters[2] = CountedText<4>(kNoExtension);
 
         bool f1Exit = false;
-        Browse(BrowseDir, browseMask, filters, window::kBrowser, f1Exit);
-        workPath = BrowseDir;
-        if (workPath.Empty() || workPath.Last() != '\\') workPath.Append("\\");
-        workPath.Append(browseMask);
+        Browse(BrowseDir, tooDeep, browseMask, filters, window::kBrowser, f1Exit);
+        // The cut directory is no path of the user's: the prompt keeps the text as typed.
+        if (!tooDeep) {
+            workPath = BrowseDir;
+            if (workPath.Empty() || workPath.Last() != '\\') workPath.Append("\\");
+            workPath.Append(browseMask);
+        }
 
         if (f1Exit) {
             // No ReturnHome: the browsed directory stays current for the shell.
@@ -141,7 +142,7 @@ void PromptLoop() {
 
 void PromptCycle(WorkPathText& workPath) {
     dos::GetDir(0, HomeDir);
-    CountedText<12> browseMask;
+    platform::DosName browseMask;
     if (!PromptPass(workPath, browseMask)) return;
     ActionMenu(workPath);
     ReturnHome();

@@ -13,8 +13,19 @@
 namespace {
 constexpr std::uint8_t kEgaQuery = 0x10;
 constexpr std::size_t kSwitchLength = 8;
-constexpr std::uint8_t kUnsuitableDisplay = 255;
+// Put together at start-up, not at compile time: clang 14 crashes when it tries the latter.
+CountedText<255> JoinedUsageText() {
+    CountedText<255> text("\r\nTORLANE [/DN]\r\n\r\n");
+    text.Append("/DN       Übergabe des gewählten Dateinamens nach Beenden mit <F1>"_cp);
+    text.Append("\r\n");
+    return text;
+}
+const CountedText<255> kUsageText = JoinedUsageText();
 }  // namespace
+
+std::string_view UsageText() {
+    return kUsageText.View();
+}
 
 void InitToolkit() {
     ClockEnabled = 0;
@@ -39,7 +50,7 @@ void FatalError(std::string_view message) {
     if (!text.Empty()) text.Append("!");
     text.Append("\r\n");
     dos::WriteStandardOutput(text.View());
-    dos::Halt(kUnsuitableDisplay);
+    dos::Halt(platform::exit_code::kUnsuitableDisplay);
 }
 
 void StoreProgramInfo() {
@@ -60,13 +71,7 @@ void ParseCommandLine() {
         HandOverFlag = true;
         return;
     }
-    CountedText<255> usage;
-    usage.Append("\r\n");
-    usage.Append("TORLANE [/DN]\r\n");
-    usage.Append("\r\n");
-    usage.Append("/DN       Übergabe des gewählten Dateinamens nach Beenden mit <F1>"_cp);
-    usage.Append("\r\n");
-    dos::WriteStandardOutput(usage.View());
+    dos::WriteStandardOutput(UsageText());
     dos::Halt(0);
 }
 

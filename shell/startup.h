@@ -10,6 +10,8 @@ void CheckEgaVga();
 // The message and "!" alone on a cleared screen, then exit code 255.
 [[noreturn]] void FatalError(std::string_view message);
 void StoreProgramInfo();
+// The usage text, in code page 437 with DOS line ends; the host's --help begins with it too.
+std::string_view UsageText();
 // Returns only when the program is to go on; any first parameter but /DN prints the usage
 // text and ends with 0.
 void ParseCommandLine();

@@ -2,6 +2,7 @@
 #include "platform/bios.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/keys.h"
 #include "platform/mouse.h"
@@ -62,12 +63,29 @@ TEST_F(BiosTest, ScrollDownMovesTheRectangleAndBlanksTheTopRows) {
     EXPECT_EQ(Row(3, 1, 4), "row2");
 }
 
+// A cell off the screen is no cell of video memory: writing it changes nothing, reading it gives
+// a blank, and both are counted for the checks that look for such touches.
+TEST_F(BiosTest, CellsOffTheScreenAreCountedAndNeverReachVideoMemory) {
+    platform::Pc& pc = vm.pc();
+    const auto before = pc.video;
+    for (auto [column, row] : {std::pair{0, 1}, {81, 1}, {1, 0}, {1, 26}, {-5, 30}})
+        pc.PutCell(column, row, 'X', 0x4F);
+    EXPECT_EQ(pc.video, before);
+    EXPECT_EQ(pc.CharAt(81, 25), ' ');
+    EXPECT_EQ(pc.AttrAt(0, 0), 0x07);
+    EXPECT_EQ(pc.OutsideTouches(), 7u);
+    pc.PutCell(80, 25, 'X', 0x4F);
+    EXPECT_EQ(pc.CharAt(80, 25), 'X');
+    EXPECT_EQ(pc.OutsideTouches(), 7u);
+}
+
 TEST_F(BiosTest, CursorShapeBlinkAndModeLiveInTheDataArea) {
     bios::SetCursorShape(0x20, 0);
     EXPECT_EQ(vm.pc().CursorStartLine(), 0x20);
     bios::SetBlinkIntensity(0);
     EXPECT_FALSE(vm.pc().Blinking());
-    crt::TextMode(3);  // a mode set turns blinking back on and the cursor to the underline
+    crt::TextMode(
+        crt::kModeColour80);  // a mode set turns blinking back on and the cursor to the underline
     EXPECT_TRUE(vm.pc().Blinking());
     EXPECT_EQ(vm.pc().CursorStartLine(), 6);
     EXPECT_EQ(vm.pc().CursorEndLine(), 7);
@@ -111,8 +129,8 @@ TEST_F(BiosTest, TwelveCharactersTypedLeaveTheTailAt36h) {
 
 TEST_F(BiosTest, TypedNamesAreCutAtTwelveAndKeepTheirBytes) {
     TypeIntoKeyboard(
-        CountedText<12>(std::string_view("\x84"
-                                         "BERSICHT.TXTXYZ")));
+        platform::DosName(std::string_view("\x84"
+                                           "BERSICHT.TXTXYZ")));
     EXPECT_EQ(Tail(), 0x36);
     EXPECT_EQ(vm.pc().TakeKey(), 0x0084);  // an umlaut keeps its code, scan code 0
     TypeIntoKeyboard("");
@@ -124,7 +142,7 @@ TEST_F(BiosTest, ClearingTheBufferDiscardsTypeAhead) {
     for (char c : std::string("abc"))
         vm.pc().StoreKey(keys::CharacterKey(static_cast<std::uint8_t>(c)));
     vm.pc().TakeKey();
-    ClearKeyboardBuffer();
+    bios::ClearKeyboardBuffer();
     EXPECT_EQ(Head(), 0x1E);
     EXPECT_EQ(Tail(), 0x1E);
     EXPECT_FALSE(vm.pc().KeyAvailable());
@@ -139,9 +157,9 @@ TEST_F(BiosTest, MouseFunctionsWorkInDriverUnits) {
     mouse::GetPosition(x, y, buttons);
     EXPECT_EQ(x, 316 + 56);
     EXPECT_EQ(y, 96 - 16);
-    mouse::GetPressCount(0, presses);
+    mouse::GetPressCount(mouse::kLeftButton, presses);
     EXPECT_EQ(presses, 2);
-    mouse::GetPressCount(0, presses);
+    mouse::GetPressCount(mouse::kLeftButton, presses);
     EXPECT_EQ(presses, 0);  // reading clears the count
     vm.machine().mouse.TurnWheel(1);
     mouse::GetPosition(x, y, buttons);
@@ -154,12 +172,12 @@ TEST_F(BiosTest, PressInformationAndTheWheel) {
     driver.PressLeft();              // where the pointer is
     driver.PressLeftOnCell(80, 25);  // the bottom-right cell
     std::uint16_t presses = 0, x = 0, y = 0, buttons = 0;
-    mouse::GetPressCount(0, presses, x, y);
+    mouse::GetPressCount(mouse::kLeftButton, presses, x, y);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(x, 632);  // the last of them
     EXPECT_EQ(y, 192);
     driver.PressLeft();
-    mouse::GetPressCount(0, presses, x, y);
+    mouse::GetPressCount(mouse::kLeftButton, presses, x, y);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 40);
 
@@ -184,7 +202,7 @@ TEST(MouseWithoutDriver, CallsLeaveTheCallersValues) {
     driver.PressLeft();
     std::uint16_t x = 316, y = 96, buttons = 0, presses = 0;
     driver.GetPosition(x, y, buttons);
-    driver.GetPressCount(0, presses);
+    driver.GetPressCount(mouse::kLeftButton, presses);
     EXPECT_FALSE(driver.EnableWheel());
     EXPECT_EQ(x, 316);
     EXPECT_EQ(y, 96);

@@ -327,8 +327,7 @@ TEST(BrowserF1, LeavesInTheBrowsedDirectoryAndHandsTheNameOver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.commandTail) + " -> " + c.handedOver);
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         vm.AddDirectory("C:\\DOS\\SUB");
         vm.AddFile("C:\\DOS\\FOO.TXT");
         vm.AddDrive('D');
@@ -339,7 +338,7 @@ TEST(BrowserF1, LeavesInTheBrowsedDirectoryAndHandsTheNameOver) {
         vm.Key(keys::kEnter);
         for (std::uint16_t key : c.keys) vm.Key(key);
         vm.Key(keys::kF1);
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), 0);
+        EXPECT_EQ(vm.RunTorlane(), 0);
         EXPECT_EQ(vm.keysLeftInRing, c.handedOver);
         EXPECT_EQ(vm.CurrentDirectory(), c.currentAfter);
         ASSERT_FALSE(vm.terminalLog.empty());

@@ -69,14 +69,14 @@ TEST_F(ScanTest, FiltersAreSubstringTestsAndDirectoriesAlwaysPass) {
     };
     for (const Case& c : cases) {
         CancelFlag = false;
-        ScanDirectory(table, CountedText<12>(c.mask), Filters(c.filter));
+        ScanDirectory(table, platform::DosName(c.mask), Filters(c.filter));
         EXPECT_EQ(Names(table), c.expected) << c.mask << " " << c.filter;
         EXPECT_FALSE(CancelFlag);
     }
 }
 
 TEST_F(ScanTest, KindIsTheWholeAttributeByte) {
-    ScanDirectory(table, CountedText<12>("*.*"), Filters(".*"));
+    ScanDirectory(table, platform::DosName("*.*"), Filters(".*"));
     ASSERT_EQ(table.count, 7);
     EXPECT_EQ(table.entries[1].kind, 16);  // ..
     EXPECT_EQ(table.entries[2].kind, 32);  // MAIN.C
@@ -104,7 +104,7 @@ TEST_F(ScanTest, NothingAdmittedSetsCancelFlag) {
         ASSERT_EQ(dos::IoResult(), 0) << c.dir;
         CancelFlag = false;
         table.scrollOffset = 3;
-        ScanDirectory(table, CountedText<12>(c.mask), Filters(c.filter));
+        ScanDirectory(table, platform::DosName(c.mask), Filters(c.filter));
         EXPECT_EQ(table.count, 0) << c.dir << " " << c.mask;
         EXPECT_EQ(table.scrollOffset, 0);
         EXPECT_TRUE(CancelFlag) << c.dir << " " << c.mask;
@@ -118,7 +118,7 @@ TEST_F(MachineTest, AFullTableHoldsTheFirst512NamesAndNoDriveLines) {
     vm.SetCurrentDirectory("C:\\BIG");
     Start();
     EntryTable table;
-    ScanDirectory(table, CountedText<12>("*.*"), Filters(".*"));
+    ScanDirectory(table, platform::DosName("*.*"), Filters(".*"));
     ASSERT_EQ(table.count, 512);
     EXPECT_EQ(table.entries[1].name, std::string_view(".."));
     // Reported last of those read: F89 (the 511th file in DOS order).
@@ -137,10 +137,10 @@ EntryTable TableOf(const std::vector<DirEntry>& entries) {
 }
 
 DirEntry Dir(std::string_view name, std::uint8_t kind = 16) {
-    return {kind, CountedText<12>(name)};
+    return {kind, platform::DosName(name)};
 }
 DirEntry File(std::string_view name, std::uint8_t kind = 32) {
-    return {kind, CountedText<12>(name)};
+    return {kind, platform::DosName(name)};
 }
 
 TEST(EntryOrder, DirectoriesThenFilesEachByCodePageValue) {
@@ -222,7 +222,7 @@ TEST(EntryOrder, MatchesAReferenceOrderOnRandomTables) {
             seen.push_back(name);
             std::uint8_t kind =
                 static_cast<std::uint8_t>(random() % 2 ? 16 | (random() % 2) * 32 : 32);
-            entries.push_back({kind, CountedText<12>(name)});
+            entries.push_back({kind, platform::DosName(name)});
         }
         EntryTable table = TableOf(entries);
         SortEntries(table);
@@ -290,8 +290,7 @@ TEST(DriveList, DisketteCountComesFromBitsSixAndSeven) {
         {0x0041, {{"A:", 253}, {"B:", 253}, {"C:", 255}}},
     };
     for (const Case& c : cases) {
-        ResetProgramState();
-        platform::virtual_pc::VirtualMachine vm;
+        FreshMachine vm;
         vm.AddDrive('A', DriveKind::kDiskette);
         vm.AddDrive('B', DriveKind::kDiskette);
         vm.config.equipmentWord = c.equipmentWord;
@@ -343,7 +342,7 @@ TEST_F(MachineTest, DrivesFillOnlyTheFreePlaces) {
 class RenderTest : public ::testing::Test {
   protected:
     void SetUp() override { ResetProgramState(); }
-    std::string Item(int k) { return std::string(WindowTable[3].items[k].View()); }
+    std::string Item(int k) { return std::string(WindowTable[window::kBrowser].items[k].View()); }
 };
 
 // A 24-character item with the given texts at their 1-based columns, blanks elsewhere.
@@ -361,13 +360,13 @@ TEST_F(RenderTest, ItemsAreTwentyFourCharactersInFixedColumns) {
         File("README.TXT"),
         File("LONGNAME.EXT", 33),
         File("COMMAND"),
-        {drive_kind::kCdRom, CountedText<12>("E:")},
-        {drive_kind::kDiskette, CountedText<12>("A:")},
-        {drive_kind::kNetwork, CountedText<12>("N:")},
-        {drive_kind::kHardDisk, CountedText<12>("C:")},
+        {drive_kind::kCdRom, platform::DosName("E:")},
+        {drive_kind::kDiskette, platform::DosName("A:")},
+        {drive_kind::kNetwork, platform::DosName("N:")},
+        {drive_kind::kHardDisk, platform::DosName("C:")},
     });
-    RenderPage(table, 0, 3);
-    const WindowSlot& slot = WindowTable[3];
+    RenderPage(table, 0, window::kBrowser);
+    const WindowSlot& slot = WindowTable[window::kBrowser];
     ASSERT_EQ(slot.itemCount, 9);
     const std::string expected[] = {
         ItemWith({{1, "\x1C"}, {4, ".."}, {18, "<Verz>"}}),
@@ -384,7 +383,7 @@ TEST_F(RenderTest, ItemsAreTwentyFourCharactersInFixedColumns) {
         EXPECT_EQ(Item(k), expected[k - 1]) << "item " << k;
         EXPECT_EQ(slot.hotPos[k], 1) << "item " << k;
     }
-    RenderPage(table, 9, 3);
+    RenderPage(table, 9, window::kBrowser);
     ASSERT_EQ(slot.itemCount, 1);
     EXPECT_EQ(Item(1), ItemWith({{1, "\xCD  [C:]  -"}, {13, "Festplatte"}}));
     // The lines beyond the page keep what an earlier page left there.

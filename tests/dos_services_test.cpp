@@ -94,7 +94,7 @@ TEST_F(DosServicesTest, FindReportsDotEntriesFilesAndDirectoriesInDosOrder) {
 }
 
 TEST_F(DosServicesTest, SplitExpandAndSearch) {
-    CountedText<67> dir;
+    dos::DosPath dir;
     CountedText<8> name;
     CountedText<4> ext;
     struct Case {

@@ -29,7 +29,7 @@ TEST_F(MachineTest, ChangeDirCheckedReportsTheIoResult) {
     };
     for (const Case& c : cases) {
         std::uint16_t code = 99;
-        EXPECT_EQ(ChangeDirChecked(CountedText<67>(c.dir), code), c.changed) << c.dir;
+        EXPECT_EQ(ChangeDirChecked(platform::DosPath(c.dir), code), c.changed) << c.dir;
         EXPECT_EQ(code, c.code) << c.dir;
         EXPECT_EQ(vm.CurrentDirectory(), c.currentAfter) << c.dir;
         EXPECT_EQ(dos::IoResult(), 0) << "reading the result clears it";

@@ -44,8 +44,8 @@ void PrintTo(const EditCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-constexpr int kFieldRow = 13;   // row 2 of window 2 at rows 12-14
-constexpr int kFieldLeft = 15;  // window 2 at columns 14-67
+constexpr int kFieldRow = 13;   // row 2 of the prompt window at rows 12-14
+constexpr int kFieldLeft = 15;  // the prompt window at columns 14-67
 constexpr int kFieldRight = 66;
 
 class LineEditorTest : public MachineTest {
@@ -53,10 +53,10 @@ class LineEditorTest : public MachineTest {
     void SetUp() override {
         MachineTest::SetUp();
         Start();
-        ResetSlot(2);
-        WindowSlot& w = WindowTable[2];
+        ResetSlot(window::kPrompt);
+        WindowSlot& w = WindowTable[window::kPrompt];
         PlaceSlot(w, 14, 12, 67, 14);
-        OpenWindow(2);  // the cursor at column 1, row 2
+        OpenWindow(window::kPrompt);  // the cursor at column 1, row 2
     }
     void Script(const std::vector<Step>& steps) {
         for (const Step& s : steps) {
@@ -75,7 +75,7 @@ class LineEditorTest : public MachineTest {
         bool ended = false;
         vm.Run([&] {
             result = EditLine(CountedText<67>(initial), restoreOnCancel, requireText, upCancels,
-                              downAccepts, maxLength, 2);
+                              downAccepts, maxLength, window::kPrompt);
             ended = true;
         });
         EXPECT_TRUE(ended) << "the editor still waits";
@@ -350,7 +350,7 @@ TEST(StripTrailingBackslashTest, RemovesOneBackslashUnlessAfterAColon) {
         {"DOS\\\\", "DOS\\"},     {"A\\", "A"},     {"", ""},
         {"C:\\DOS", "C:\\DOS"}};
     for (auto [in, out] : cases) {
-        CountedText<67> text(in);
+        platform::DosPath text(in);
         StripTrailingBackslash(text);
         EXPECT_EQ(text.View(), out) << in;
     }

@@ -85,7 +85,10 @@ void SetItem(WindowSlot& w, int i, std::string_view text, std::uint8_t hotPos) {
     w.hotPos[i] = hotPos;
 }
 
-// Window 3, columns 20-50, rows 5-15: five items, all hot on their first letter.
+// Every menu here runs in the list's window.
+constexpr std::uint8_t kMenuWindow = window::kBrowser;
+
+// Columns 20-50, rows 5-15: five items, all hot on their first letter.
 void VerticalMenu(WindowSlot& w) {
     PlaceSlot(w, 20, 5, 50, 15);
     w.noShadow = 1;
@@ -98,7 +101,7 @@ void VerticalMenu(WindowSlot& w) {
     SetItem(w, 5, "\x8Erger", 1);  // Ärger
 }
 
-// Window 3 again, in one row: three items.
+// In one row: three items.
 void HorizontalMenu(WindowSlot& w) {
     PlaceSlot(w, 14, 14, 67, 15);
     w.noShadow = 1;
@@ -139,7 +142,7 @@ class MenuRunTest : public MachineTest {
     void SetUp() override {
         MachineTest::SetUp();
         Start();
-        ResetSlot(3);
+        ResetSlot(kMenuWindow);
     }
     void Script(const std::vector<Step>& steps) {
         for (const Step& s : steps) {
@@ -181,11 +184,11 @@ class MenuRunTest : public MachineTest {
             }
         }
     }
-    // Runs the menu of window 3 to its end; fails when it still waits after the script.
+    // Runs the menu to its end; fails when it still waits after the script.
     void Run() {
         bool ended = false;
         vm.Run([&] {
-            RunMenu(3);
+            RunMenu(kMenuWindow);
             ended = true;
         });
         EXPECT_TRUE(ended) << "the menu still waits\n" << Screen();
@@ -197,7 +200,7 @@ class MenuCaseTest : public MenuRunTest, public ::testing::WithParamInterface<Me
 
 TEST_P(MenuCaseTest, EndsWithItsChoiceAndState) {
     const MenuCase& c = GetParam();
-    WindowSlot& w = WindowTable[3];
+    WindowSlot& w = WindowTable[kMenuWindow];
     c.setUp(w);
     Script(c.steps);
     w.hotKeyHit = 9;
@@ -381,7 +384,7 @@ class DoubleClickTest : public MenuRunTest,
 
 TEST_P(DoubleClickTest, SecondPressSoonAfterAChoosingPressIsDropped) {
     const DoubleClickCase& c = GetParam();
-    WindowSlot& w = WindowTable[3];
+    WindowSlot& w = WindowTable[kMenuWindow];
     VerticalMenu(w);
     vm.now.hour = c.hour;
     vm.now.minute = c.minute;
@@ -412,33 +415,33 @@ INSTANTIATE_TEST_SUITE_P(Menu, DoubleClickTest, ::testing::Values(
 // clang-format on
 
 TEST_F(MenuRunTest, WheelTurnsBeforeTheRunDoNotCount) {
-    HorizontalMenu(WindowTable[3]);
+    HorizontalMenu(WindowTable[kMenuWindow]);
     vm.machine().mouse.TurnWheel(1);
     Script({kEnter});
     Run();
-    EXPECT_EQ(WindowTable[3].choice, 1);
+    EXPECT_EQ(WindowTable[kMenuWindow].choice, 1);
 }
 
 TEST_F(MenuRunTest, PressesAndKeysBeforeTheRunDoNotCount) {
-    VerticalMenu(WindowTable[3]);
+    VerticalMenu(WindowTable[kMenuWindow]);
     vm.machine().mouse.PressLeft();
     vm.pc().StoreKey(keys::CharacterKey('c'));
     Script({kDown, kEnter});
     Run();
-    EXPECT_EQ(WindowTable[3].choice, 2);
+    EXPECT_EQ(WindowTable[kMenuWindow].choice, 2);
 }
 
 TEST_F(MenuRunTest, WithoutAMouseDriverMenusWorkByKeyboard) {
     vm.mouseDriver = false;
     vm.Start();
-    VerticalMenu(WindowTable[3]);
+    VerticalMenu(WindowTable[kMenuWindow]);
     Script({MouseAt(kCentreX, 150), Press(), kDown, kEnter});
     Run();
-    EXPECT_EQ(WindowTable[3].choice, 2);
+    EXPECT_EQ(WindowTable[kMenuWindow].choice, 2);
 }
 
 TEST_F(MenuRunTest, RunHidesThePointerAndCentresItBeforeEachWait) {
-    VerticalMenu(WindowTable[3]);
+    VerticalMenu(WindowTable[kMenuWindow]);
     std::vector<std::pair<int, int>> positions;
     vm.At([&](VirtualMachine& m) {
         positions.emplace_back(m.machine().mouse.X(), m.machine().mouse.Y());
@@ -453,15 +456,15 @@ TEST_F(MenuRunTest, RunHidesThePointerAndCentresItBeforeEachWait) {
     EXPECT_EQ(positions, (std::vector<std::pair<int, int>>{{316, 96}, {316, 96}}));
 }
 
-// Screen checks: window 3 at columns 20-50, rows 5-15 in grey (7) with black text; the bar is
-// white (15) and the hot letters blue (1).
+// Screen checks: the menu window at columns 20-50, rows 5-15 in grey (7) with black text; the bar
+// is white (15) and the hot letters blue (1).
 constexpr std::uint8_t kText = 0x70;
 constexpr std::uint8_t kHot = 0x71;
 constexpr std::uint8_t kBarText = 0xF0;
 constexpr std::uint8_t kBarHot = 0xF1;
 
 TEST_F(MenuRunTest, VerticalMenuDrawsItemsTheBarAndTheScrollArrows) {
-    WindowSlot& w = WindowTable[3];
+    WindowSlot& w = WindowTable[kMenuWindow];
     VerticalMenu(w);
     w.lastChoice = 2;
     w.moreAbove = 1;
@@ -498,7 +501,7 @@ TEST_F(MenuRunTest, VerticalMenuDrawsItemsTheBarAndTheScrollArrows) {
 }
 
 TEST_F(MenuRunTest, GapAfterAnItemListedTwiceLeavesTwoEmptyLines) {
-    WindowSlot& w = WindowTable[3];
+    WindowSlot& w = WindowTable[kMenuWindow];
     VerticalMenu(w);
     w.gapAfter[1] = 2;
     w.gapAfter[3] = 2;
@@ -512,14 +515,14 @@ TEST_F(MenuRunTest, GapAfterAnItemListedTwiceLeavesTwoEmptyLines) {
 }
 
 TEST_F(MenuRunTest, HorizontalMenuLaysItemsOutInOneRowWithThreeFreeColumns) {
-    WindowSlot& w = WindowTable[3];
+    WindowSlot& w = WindowTable[kMenuWindow];
     HorizontalMenu(w);
     vm.Snapshot();
     Script({K(keys::kRight), kEnter});
     Run();
 
     const auto& first = vm.snapshots.at(0).video;
-    // Window 3 at columns 14-67, row 14: item 1 from column 15, the next 5 after its end.
+    // The menu window at columns 14-67, row 14: item 1 from column 15, the next 5 after its end.
     EXPECT_EQ(RowBytes(first, 14, 15, 56), " Ausf\x81hren     Parameter...     Abbrechen ");
     EXPECT_TRUE(platform::virtual_pc::AllAttr(first, 17, 14, 25, 14, kBarText));
     EXPECT_EQ(AttrAt(first, 15, 14), kBarText);
@@ -535,7 +538,7 @@ TEST_F(MenuRunTest, HorizontalMenuLaysItemsOutInOneRowWithThreeFreeColumns) {
 }
 
 TEST_F(MenuRunTest, GapInAHorizontalMenuStartsANewRow) {
-    WindowSlot& w = WindowTable[3];
+    WindowSlot& w = WindowTable[kMenuWindow];
     HorizontalMenu(w);
     w.gapAfter[1] = 1;
     Script({kEsc});
@@ -545,7 +548,7 @@ TEST_F(MenuRunTest, GapInAHorizontalMenuStartsANewRow) {
 }
 
 TEST_F(MenuRunTest, MarksAreWrittenIntoTheItemsAndDrawn) {
-    WindowSlot& w = WindowTable[3];
+    WindowSlot& w = WindowTable[kMenuWindow];
     MarkedMenu(w);
     w.drawFrame = 0;
     Script({kEnter, kDown, kDown, kDown, kEnter, kEsc});
@@ -558,7 +561,7 @@ TEST_F(MenuRunTest, MarksAreWrittenIntoTheItemsAndDrawn) {
 }
 
 TEST_F(MenuRunTest, WithoutDrawFrameTheColoursCurrentAtTheStartStay) {
-    WindowSlot& w = WindowTable[3];
+    WindowSlot& w = WindowTable[kMenuWindow];
     VerticalMenu(w);
     w.drawFrame = 0;
     crt::SetTextAttr(0x2E);
@@ -578,7 +581,7 @@ TEST_F(MenuRunTest, WithoutDrawFrameTheColoursCurrentAtTheStartStay) {
 
 // The bar follows the press on screen, before anything is chosen.
 TEST_F(MenuRunTest, PressMovesTheBarToTheLinePointedAt) {
-    VerticalMenu(WindowTable[3]);
+    VerticalMenu(WindowTable[kMenuWindow]);
     Script({PressOn(40, 9)});
     vm.Snapshot();
     Script({kEsc});

@@ -32,12 +32,12 @@ class MessageBoxTest : public MachineTest {
     }
     // The browser's list window, current in its colours, as message boxes find it.
     void OpenListWindow() {
-        ResetSlot(3);
-        WindowSlot& w = WindowTable[3];
+        ResetSlot(window::kBrowser);
+        WindowSlot& w = WindowTable[window::kBrowser];
         PlaceSlot(w, 16, 7, 62, 17);
         w.background = 3;
         w.noShadow = 1;
-        OpenWindow(3);
+        OpenWindow(window::kBrowser);
     }
 };
 
@@ -46,7 +46,7 @@ TEST_F(MessageBoxTest, MessageBoxShowsItsLineAndPromptAndGivesTheScreenBack) {
     const auto before = Video();
     vm.Snapshot();
     vm.Type("q");
-    vm.Run([] { MessageBox("Laufwerk A: nicht bereit"_cp, 4); });
+    vm.Run([] { MessageBox("Laufwerk A: nicht bereit"_cp, window::kMessage); });
 
     ASSERT_EQ(vm.snapshots.size(), 1u);
     const auto& box = vm.snapshots[0].video;
@@ -87,8 +87,8 @@ TEST_P(AbortBoxTest, IsSizedToItsTextAndSetsCancelFlag) {
     const AbortCase& c = GetParam();
     // The DOS screen as found at start, for the fatal end.
     vm.pc().PutCell(1, 1, 'D', 0x07);
-    PlaceSlot(WindowTable[5], 1, 1, 78, 24);
-    SaveArea(5);
+    PlaceSlot(WindowTable[window::kDosScreen], 1, 1, 78, 24);
+    SaveArea(window::kDosScreen);
     vm.pc().PutCell(1, 1, 'p', 0x10);
     OpenListWindow();
     const auto before = Video();
@@ -138,14 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(MessageBoxTest, PromptInAOneRowWindowAtTheBottomUsesRowOne) {
-    ResetSlot(2);
-    WindowSlot& w = WindowTable[2];
+    ResetSlot(window::kPrompt);
+    WindowSlot& w = WindowTable[window::kPrompt];
     PlaceSlot(w, 1, 25, 80, 25);
     w.noShadow = 1;
-    OpenWindow(2);
+    OpenWindow(window::kPrompt);
     vm.Snapshot();
     vm.MousePress();
-    vm.Run([] { AnyKeyPrompt("Weiter"_cp, 2); });
+    vm.Run([] { AnyKeyPrompt("Weiter"_cp, window::kPrompt); });
 
     const auto& shown = vm.snapshots.at(0).video;
     std::string bar = " Weiter mit beliebiger Taste";
@@ -160,13 +160,13 @@ TEST_F(MessageBoxTest, PromptInAOneRowWindowAtTheBottomUsesRowOne) {
 }
 
 TEST_F(MessageBoxTest, PromptInATwoRowWindowWithTheCursorOnRowOneUsesRowTwo) {
-    ResetSlot(2);
-    WindowSlot& w = WindowTable[2];
+    ResetSlot(window::kPrompt);
+    WindowSlot& w = WindowTable[window::kPrompt];
     PlaceSlot(w, 20, 10, 60, 11);
-    OpenWindow(2);
+    OpenWindow(window::kPrompt);
     crt::GotoXY(1, 1);
     vm.Type("x");
-    vm.Run([] { AnyKeyPrompt("Weiter"_cp, 2); });
+    vm.Run([] { AnyKeyPrompt("Weiter"_cp, window::kPrompt); });
     EXPECT_EQ(Row(11, 21, 48), " Weiter mit beliebiger Taste");
     EXPECT_EQ(Row(10, 21, 48), std::string(28, ' '));
 }
@@ -177,7 +177,7 @@ TEST_F(MessageBoxTest, PromptConsumesAnExtendedKeyWhole) {
     vm.Type("a");
     std::uint8_t next = 0;
     vm.Run([&] {
-        AnyKeyPrompt("Weiter"_cp, 3);
+        AnyKeyPrompt("Weiter"_cp, window::kBrowser);
         next = crt::ReadKey();
     });
     EXPECT_EQ(LastKey, keys::kScanF1);

@@ -90,8 +90,7 @@ TEST(PromptSplit, TheTypedPathChoosesDirectoryMaskAndFilter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed));
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         AddTree(vm);
         vm.Key(keys::kBackspace);
         vm.Type(c.typed);
@@ -99,7 +98,7 @@ TEST(PromptSplit, TheTypedPathChoosesDirectoryMaskAndFilter) {
         vm.Snapshot();
         vm.Key(keys::kEsc);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& list = vm.snapshots[0].video;
         EXPECT_EQ(PathLine(list), c.pathLine);
@@ -160,8 +159,7 @@ TEST(PromptFailures, TheBoxNamesTheFailureAndThePromptAsksAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed));
-        ResetProgramState();
-        VirtualMachine vm;
+        Session vm;
         AddTree(vm);
         vm.AddDrive('A', DriveKind::kDiskette).ready = false;
         vm.AddDrive('D');
@@ -171,7 +169,7 @@ TEST(PromptFailures, TheBoxNamesTheFailureAndThePromptAsksAgain) {
         vm.Snapshot();
         vm.Key(keys::kEnter);
         vm.Snapshot();
-        EXPECT_EQ(vm.Run([] { TorlaneMain(); }), std::nullopt);
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         if (c.message.empty()) {
             // Not a failure: the list is shown and Enter on ".." enters C:\.

@@ -11,23 +11,22 @@ const std::string kUsage =
     "\r\nTORLANE [/DN]\r\n\r\n/DN       \x9A"
     "bergabe des gew\x84hlten Dateinamens nach Beenden mit <F1>\r\n";
 
-class StartupTest : public MachineTest {
-  protected:
-    std::optional<int> RunParse(const std::string& tail) {
-        vm.commandTail = tail;
-        Start();
-        return vm.Run([] {
-            InitToolkit();
-            ParseCommandLine();
-        });
-    }
-};
+// Starts the machine with the command tail and runs the start-up up to the command line.
+std::optional<int> RunParse(platform::virtual_pc::VirtualMachine& vm, const std::string& tail) {
+    vm.commandTail = tail;
+    vm.Start();
+    return vm.Run([] {
+        InitToolkit();
+        ParseCommandLine();
+    });
+}
 
-TEST_F(StartupTest, OnlyTheSwitchInAnyCaseSetsHandOverFlag) {
+class StartupTest : public MachineTest {};
+
+TEST(StartupCommandLine, OnlyTheSwitchInAnyCaseSetsHandOverFlag) {
     for (std::string tail : {"/dn", "/Dn", "/DN", "/dN", "  /DN more", "/DN\t/X"}) {
-        ResetProgramState();
-        vm.standardOutput.clear();
-        EXPECT_EQ(RunParse(tail), std::nullopt) << tail;
+        FreshMachine vm;
+        EXPECT_EQ(RunParse(vm, tail), std::nullopt) << tail;
         EXPECT_FALSE(vm.exitCode.has_value()) << tail;
         EXPECT_TRUE(HandOverFlag) << tail;
         EXPECT_EQ(vm.standardOutput, "") << tail;
@@ -35,17 +34,15 @@ TEST_F(StartupTest, OnlyTheSwitchInAnyCaseSetsHandOverFlag) {
 }
 
 TEST_F(StartupTest, NoArgumentStartsWithoutHandOver) {
-    EXPECT_EQ(RunParse(""), std::nullopt);
+    EXPECT_EQ(RunParse(vm, ""), std::nullopt);
     EXPECT_FALSE(vm.exitCode.has_value());
     EXPECT_FALSE(HandOverFlag);
 }
 
-TEST_F(StartupTest, AnyOtherFirstParameterPrintsTheUsageTextAndEndsWithZero) {
+TEST(StartupCommandLine, AnyOtherFirstParameterPrintsTheUsageTextAndEndsWithZero) {
     for (std::string tail : {"/DNX", "DN", "-DN", "/?", "/X", "/DN12345", "/dnabcdefgh", "/D N"}) {
-        ResetProgramState();
-        vm.standardOutput.clear();
-        vm.exitCode.reset();
-        EXPECT_EQ(RunParse(tail), 0) << tail;
+        FreshMachine vm;
+        EXPECT_EQ(RunParse(vm, tail), 0) << tail;
         EXPECT_EQ(vm.standardOutput, kUsage) << tail;
         EXPECT_FALSE(HandOverFlag) << tail;
         // The switch's line: "/DN", seven blanks and the explanation, 66 characters.
@@ -69,7 +66,7 @@ TEST_F(StartupTest, InitToolkitKeepsTheStartModeAndClearsTheFlags) {
     CancelFlag = true;
     ClockEnabled = 1;
     vm.Run([] { InitToolkit(); });
-    EXPECT_EQ(SavedVideoMode, 3);
+    EXPECT_EQ(SavedVideoMode, crt::kModeColour80);
     EXPECT_FALSE(CancelFlag);
     EXPECT_EQ(ClockEnabled, 0);
 }
@@ -101,7 +98,7 @@ TEST_P(DisplayCheckTest, AnUnusableDisplayEndsWith255WhateverTheArgument) {
     vm.commandTail = c.tail;
     Start();
     vm.pc().PutCell(5, 5, 'x', 0x1F);
-    EXPECT_EQ(vm.Run([] { TorlaneMain(); }), 255);
+    EXPECT_EQ(vm.Run([] { TorlaneMain(); }), platform::exit_code::kUnsuitableDisplay);
     EXPECT_EQ(vm.standardOutput, c.message + "\r\n");
     EXPECT_EQ(Char(5, 5), ' ');  // the screen was cleared by the mode set
     EXPECT_EQ(vm.pc().CursorRow(), 0);
@@ -119,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(Displays, DisplayCheckTest,
 TEST_F(StartupTest, AMonochromeStartModeIsKeptForTheFatalMessage) {
     vm.config.colourDisplay = false;
     Start();
-    EXPECT_EQ(vm.pc().VideoMode(), 7);
-    EXPECT_EQ(vm.Run([] { TorlaneMain(); }), 255);
-    EXPECT_EQ(vm.pc().VideoMode(), 7);
+    EXPECT_EQ(vm.pc().VideoMode(), platform::kModeMonochrome80);
+    EXPECT_EQ(vm.Run([] { TorlaneMain(); }), platform::exit_code::kUnsuitableDisplay);
+    EXPECT_EQ(vm.pc().VideoMode(), platform::kModeMonochrome80);
 }
 
 }  // namespace

@@ -138,14 +138,14 @@ TEST_F(TextScreenTest, TextModeClearsTheScreenAndRemembersTheMode) {
     EXPECT_EQ(Row(5), std::string(80, ' '));
     EXPECT_EQ(crt::WhereX(), 1);
     crt::TextMode(crt::kModeColour80);
-    EXPECT_EQ(crt::LastMode(), 3);
+    EXPECT_EQ(crt::LastMode(), crt::kModeColour80);
 }
 
 TEST_F(TextScreenTest, AnUnusualStartModeBecomesMode3) {
     vm.pc().SetVideoMode(0x13);
     crt::StartUp();
-    EXPECT_EQ(crt::LastMode(), 3);
-    EXPECT_EQ(vm.pc().VideoMode(), 3);
+    EXPECT_EQ(crt::LastMode(), crt::kModeColour80);
+    EXPECT_EQ(vm.pc().VideoMode(), crt::kModeColour80);
 }
 
 TEST_F(TextScreenTest, TheColourSettersOfTheLibraryUseTheBlinkBit) {
@@ -182,7 +182,7 @@ TEST_F(TextScreenTest, KeyPressedLooksAtTheRingBeforeWaiting) {
 TEST_F(TextScreenTest, CtrlBreakEndsTheProgramOnlyWhileCheckingIsOn) {
     vm.Key(keys::kCtrlBreak);
     std::optional<int> code = vm.Run([] { crt::KeyPressed(); });
-    EXPECT_EQ(code, 255);
+    EXPECT_EQ(code, platform::exit_code::kBreak);
 
     crt::SetCheckBreak(false);
     vm.Key(keys::kCtrlBreak);

@@ -94,11 +94,11 @@ TEST_F(TitleScreenTest, StartUpKeepsTheDosScreenTheDesktopAndResetsThePromptWind
     StoreProgramInfo();
     SetUpScreen();
 
-    const WindowSlot& dos = WindowTable[5];
+    const WindowSlot& dos = WindowTable[window::kDosScreen];
     EXPECT_EQ(dos.savedScreen[24][0], 'C');
     EXPECT_EQ(dos.cursorX, 1);
     EXPECT_EQ(dos.cursorY, 25);
-    const WindowSlot& desktop = WindowTable[1];
+    const WindowSlot& desktop = WindowTable[window::kDesktop];
     EXPECT_EQ(desktop.left, 1);
     EXPECT_EQ(desktop.top, 4);
     EXPECT_EQ(desktop.right, 80);
@@ -110,8 +110,8 @@ TEST_F(TitleScreenTest, StartUpKeepsTheDosScreenTheDesktopAndResetsThePromptWind
             ASSERT_EQ(desktop.savedScreen[row][byte], 0xB0) << row;
             ASSERT_EQ(desktop.savedScreen[row][byte + 1], 0x10) << row;
         }
-    EXPECT_EQ(WindowTable[2].top, 7);
-    EXPECT_EQ(WindowTable[2].background, 7);
+    EXPECT_EQ(WindowTable[window::kPrompt].top, 7);
+    EXPECT_EQ(WindowTable[window::kPrompt].background, 7);
     auto window = crt::GetWindow();  // SaveDesktop leaves the whole screen current
     EXPECT_EQ(window.top, 1);
     EXPECT_EQ(window.bottom, 25);

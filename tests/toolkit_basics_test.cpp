@@ -79,7 +79,7 @@ void SaveDosScreenWithRows(WindowSlot& slot) {
 }
 
 TEST_F(ToolkitBasicsTest, RestoringTheDosScreenShiftsItDownARow) {
-    SaveDosScreenWithRows(WindowTable[5]);
+    SaveDosScreenWithRows(WindowTable[window::kDosScreen]);
     crt::Window(5, 5, 10, 10);
     vm.pc().StoreKey(0x1E61);
     RestoreDosScreen();
@@ -99,7 +99,7 @@ TEST_F(ToolkitBasicsTest, RestoringTheDosScreenShiftsItDownARow) {
 }
 
 TEST_F(ToolkitBasicsTest, ResetSlotSetsItsDefaultsAndKeepsTheRest) {
-    WindowSlot& w = WindowTable[2];
+    WindowSlot& w = WindowTable[window::kPrompt];
     PlaceSlot(w, 15, 12, 66, 12);
     w.background = 2;
     w.noShadow = 1;
@@ -114,7 +114,7 @@ TEST_F(ToolkitBasicsTest, ResetSlotSetsItsDefaultsAndKeepsTheRest) {
     ShadowBackground = 5;
     ClockBackground = 1;
     ClockForeground = 2;
-    ResetSlot(2);
+    ResetSlot(window::kPrompt);
     EXPECT_EQ(w.left, 15);
     EXPECT_EQ(w.right, 66);
     EXPECT_EQ(w.bottom, 12);

@@ -52,7 +52,7 @@ struct CenterBoxCase {
     const char* name;
     std::uint8_t sideStrips, width, height;
     Rect box;
-    std::vector<Rect> repainted;  // the desktop strips drawn from window 1's copy
+    std::vector<Rect> repainted;  // the desktop strips drawn from the desktop window's copy
 };
 
 void PrintTo(const CenterBoxCase& c, std::ostream* out) {
@@ -70,9 +70,9 @@ TEST_P(CenterBoxTest, RepaintsTheStripsAroundTheBoxAndOpensIt) {
     SaveDesktop();
     Fill({1, 1, 80, 25}, kDirtChar, kDirtAttr);
 
-    CenterBox(c.sideStrips, c.width, c.height, 2);
+    CenterBox(c.sideStrips, c.width, c.height, window::kPrompt);
 
-    const WindowSlot& w = WindowTable[2];
+    const WindowSlot& w = WindowTable[window::kPrompt];
     EXPECT_EQ(w.left, c.box.left);
     EXPECT_EQ(w.top, c.box.top);
     EXPECT_EQ(w.right, c.box.right);
@@ -136,14 +136,14 @@ TEST_F(WindowDrawingTest, ShadowKeepsEveryCharacterUnderItInTheShadowColours) {
     FillPattern();
     const auto before = Video();
     ShadowBackground = 1;
-    WindowTable[4] = {};
+    WindowTable[window::kMessage] = {};
     SetRect(4, {30, 8, 50, 12});
-    WindowTable[4].background = 6;
-    WindowTable[4].foreground = 15;
+    WindowTable[window::kMessage].background = 6;
+    WindowTable[window::kMessage].foreground = 15;
     vm.pc().PutCell(52, 10, 0x0D, 0x07);  // a byte the screen library would act on
     const std::uint8_t controlByte = 0x0D;
 
-    OpenWindow(4);
+    OpenWindow(window::kMessage);
 
     for (int row = 9; row <= 13; ++row) {
         for (int column = 31; column <= 52; ++column) {
@@ -163,43 +163,43 @@ TEST_F(WindowDrawingTest, ShadowKeepsEveryCharacterUnderItInTheShadowColours) {
 }
 
 TEST_F(WindowDrawingTest, OneRowWindowRefusesTheCursorPlacementAndKeepsItAtTheCorner) {
-    WindowTable[2] = {};
+    WindowTable[window::kPrompt] = {};
     SetRect(2, {15, 12, 66, 12});
-    WindowTable[2].background = 3;
-    WindowTable[2].noShadow = 1;
+    WindowTable[window::kPrompt].background = 3;
+    WindowTable[window::kPrompt].noShadow = 1;
     crt::GotoXY(40, 20);
 
-    OpenWindow(2);
+    OpenWindow(window::kPrompt);
 
     EXPECT_EQ(crt::WhereX(), 1);
     EXPECT_EQ(crt::WhereY(), 1);
     EXPECT_EQ(vm.pc().CursorColumn() + 1, 15);
     EXPECT_EQ(vm.pc().CursorRow() + 1, 12);
-    EXPECT_EQ(WindowTable[2].cursorX, 40);
-    EXPECT_EQ(WindowTable[2].cursorY, 20);
+    EXPECT_EQ(WindowTable[window::kPrompt].cursorX, 40);
+    EXPECT_EQ(WindowTable[window::kPrompt].cursorY, 20);
     EXPECT_TRUE(platform::virtual_pc::AllAttr(Video(), 15, 12, 66, 12, 0x37));
     EXPECT_EQ(Row(12, 15, 66), std::string(52, ' '));
 }
 
 TEST_F(WindowDrawingTest, ClosingABoxOverTheBrowserMakesTheListWindowCurrentAgain) {
     FillPattern();
-    WindowTable[3] = {};
+    WindowTable[window::kBrowser] = {};
     SetRect(3, {16, 7, 62, 17});
-    WindowTable[3].background = 3;
-    WindowTable[3].foreground = 0;
-    WindowTable[3].noShadow = 1;
-    OpenWindow(3);
+    WindowTable[window::kBrowser].background = 3;
+    WindowTable[window::kBrowser].foreground = 0;
+    WindowTable[window::kBrowser].noShadow = 1;
+    OpenWindow(window::kBrowser);
     crt::Write("list line");
     crt::GotoXY(4, 3);
     const auto before = Video();
 
-    WindowTable[4] = {};
+    WindowTable[window::kMessage] = {};
     SetRect(4, {25, 11, 55, 15});
-    WindowTable[4].background = 6;
-    WindowTable[4].foreground = 15;
-    OpenWindow(4);
+    WindowTable[window::kMessage].background = 6;
+    WindowTable[window::kMessage].foreground = 15;
+    OpenWindow(window::kMessage);
     crt::Write(" notice");
-    CloseWindow(4);
+    CloseWindow(window::kMessage);
 
     EXPECT_EQ(Video(), before) << Screen();
     auto window = crt::GetWindow();

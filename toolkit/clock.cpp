@@ -1,9 +1,10 @@
 #include "toolkit/clock.h"
 
+#include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/mouse.h"
 #include "platform/text_screen.h"
-#include "shell/keyboard_handover.h"
+#include "toolkit/double_click.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/video.h"
@@ -15,7 +16,6 @@ constexpr int kDateLeft = 4;
 constexpr int kDateRight = 14;
 constexpr int kTimeLeft = 70;
 constexpr int kTimeRight = 78;
-constexpr std::uint16_t kLeftButton = 0;
 constexpr std::uint8_t kMousePress = 1;
 
 void WriteNumber(std::uint16_t value) {
@@ -81,17 +81,30 @@ void SwitchClock(std::uint8_t mode) {
 }
 
 void WaitInput() {
-    ClearKeyboardBuffer();
+    bios::ClearKeyboardBuffer();
     std::uint16_t presses = 0;
-    mouse::GetPressCount(kLeftButton, presses);  // earlier presses do not count
+    mouse::GetPressCount(mouse::kLeftButton, presses);  // earlier presses do not count
     // The key test waits (until input or the next second), so the round is not busy; the press
     // count is read after it, so that a press that came with the input is seen at once.
+    // A press ends the wait as a choice would, so the second half of its double click is
+    // dropped where the program waits next; a key forgets it.
     bool keyReady;
+    std::int32_t pressTime = 0;
     do {
         UpdateClock(LastSecond, LastDay);
         keyReady = crt::KeyPressed();
         presses = 0;  // stays 0 without a driver
-        mouse::GetPressCount(kLeftButton, presses);
+        mouse::GetPressCount(mouse::kLeftButton, presses);
+        if (presses > 0) {
+            pressTime = PressTime();
+            if (presses == 1 && SecondHalfOfDoubleClick(pressTime)) presses = 0;
+        }
     } while (presses == 0 && !keyReady);
-    LastKey = keyReady ? crt::ReadKey() : kMousePress;
+    if (keyReady) {
+        LastKey = crt::ReadKey();
+        ForgetChoosingPress();
+    } else {
+        LastKey = kMousePress;
+        RememberChoosingPress(pressTime);
+    }
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint8_t kMoreLeft = 0x11;   // left-pointing triangle
-constexpr std::uint8_t kMoreRight = 0x10;  // right-pointing triangle
 constexpr std::uint8_t kMouseClick = 1;
 constexpr std::uint8_t kFirstPrintable = 32;
 
@@ -29,13 +27,13 @@ int Length(const EditState& s) {
 
 void Redraw(const EditState& s, int visible) {
     crt::GotoXY(1, 1);
-    crt::WriteChar(s.scroll > 1 ? kMoreLeft : ' ');
+    crt::WriteChar(s.scroll > 1 ? kMoreLeftMark : ' ');
     crt::Write(s.text.View().substr(static_cast<std::size_t>(s.scroll - 1),
                                     static_cast<std::size_t>(visible)));
     crt::ClrEol();
     // Text hidden beyond the right edge: the marker goes into the last column, where the cursor
     // stands after a full field of text.
-    if (s.scroll + visible <= Length(s)) RepeatChar(kMoreRight, crt::TextAttr(), 1);
+    if (s.scroll + visible <= Length(s)) RepeatChar(kMoreRightMark, crt::TextAttr(), 1);
 }
 
 void TypeCharacter(EditState& s, std::uint8_t ch, int limit) {

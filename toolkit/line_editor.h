@@ -5,6 +5,10 @@
 
 #include "platform/counted_text.h"
 
+// The markers of text hidden beyond the field's left and right edges: triangles pointing there.
+inline constexpr std::uint8_t kMoreLeftMark = 0x11;
+inline constexpr std::uint8_t kMoreRightMark = 0x10;
+
 // Edits the text in a field that begins one column right of the cursor in window n. Sets
 // CancelFlag on Esc (and Up with upCancels); LastKey is the last key code read.
 // The text holds a whole file path (a DOS directory, a backslash and an 8.3 name), so that the

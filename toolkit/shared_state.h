@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/counted_text.h"
+#include "platform/dos_types.h"
 #include "platform/text_screen.h"
 #include "toolkit/program_info.h"
 #include "toolkit/window_slots.h"
@@ -46,13 +47,13 @@ struct ProgramGlobals {
     // Set by /DN; read when the user leaves with F1.
     bool handOverFlag = false;
     // The current directory of the current drive at the start of each prompt cycle.
-    CountedText<67> homeDir;
+    platform::DosPath homeDir;
     // The directory part of the path at the prompt; the browser replaces it by the directory
     // it showed last.
-    CountedText<67> browseDir;
-    // When the last press that chose (or switched) an item was polled, in hundredths of a
-    // second since midnight. It outlives the menu run: the second press of a double click
-    // comes after the menu that the first one ended.
+    platform::DosPath browseDir;
+    // When the last press that chose (or switched) an item or ended a wait was polled, in
+    // hundredths of a second since midnight. It outlives the menu run and the wait: the second
+    // press of a double click comes after the screen that the first one ended.
     std::int32_t choosingPressTime = kNoChoosingPress;
 };
 
@@ -71,8 +72,8 @@ inline constinit std::uint8_t& LastSecond = Globals.lastSecond;
 inline constinit std::uint8_t& LastDay = Globals.lastDay;
 inline constinit ProgramInfoTexts& ProgramInfo = Globals.programInfo;
 inline constinit bool& HandOverFlag = Globals.handOverFlag;
-inline constinit CountedText<67>& HomeDir = Globals.homeDir;
-inline constinit CountedText<67>& BrowseDir = Globals.browseDir;
+inline constinit platform::DosPath& HomeDir = Globals.homeDir;
+inline constinit platform::DosPath& BrowseDir = Globals.browseDir;
 inline constinit std::int32_t& ChoosingPressTime = Globals.choosingPressTime;
 
 // Settings: only read by the program.

@@ -5,7 +5,6 @@
 #include "platform/bios.h"
 #include "platform/pc.h"
 #include "platform/text_screen.h"
-#include "shell/keyboard_handover.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/window_slots.h"
 
@@ -55,7 +54,7 @@ void WriteSavedRow(const WindowSlot& dosScreen, int row) {
 
 void RestoreDosScreen() {
     const WindowSlot& dosScreen = WindowTable[window::kDosScreen];
-    ClearKeyboardBuffer();
+    bios::ClearKeyboardBuffer();
     crt::TextMode(SavedVideoMode);
     for (int row = 1; row <= 25; ++row) WriteSavedRow(dosScreen, row);
     bios::ScrollDown(1, 0, 1, 1, 80, 25);

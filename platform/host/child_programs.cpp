@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/dos_types.h"
+#include "platform/host/dos_emulator.h"
 #include "platform/host/editor_stand_in.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/locale_text.h"
@@ -167,6 +168,10 @@ std::uint16_t ChildPrograms::Execute(std::string_view path, std::string_view com
             if (error != 0 && error != dos_error::kFileNotFound) return error;
             args.push_back(std::move(hostFile));
         }
+    } else if (paths_.ProgramAt(path, program) == ProgramKind::kDos) {
+        if (std::uint16_t error = emulator_.CommandFor(program, commandTail, args, directory))
+            return error;
+        program = args.front();
     } else {
         if (std::uint16_t error = paths_.HostPathOf(path, program); error != 0) return error;
         args.push_back(program);

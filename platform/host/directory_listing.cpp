@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <numeric>
 
 #include "platform/dos_path.h"
 
@@ -70,11 +71,34 @@ std::vector<ListedEntry> SortedEntries(const NameBlock& names) {
     return entries;
 }
 
+// For each sorted entry the short name its volume stores for it ("" for none); empty without
+// stored names.
+std::vector<std::string_view> StoredByEntry(const std::vector<ListedEntry>& sorted,
+                                            const StoredNames* stored) {
+    if (stored == nullptr) return {};
+    std::vector<std::uint32_t> order(stored->Count());
+    std::iota(order.begin(), order.end(), std::uint32_t{0});
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return stored->HostName(a) < stored->HostName(b);
+    });
+    std::vector<std::string_view> byEntry(sorted.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        while (k < order.size() && stored->HostName(order[k]) < sorted[i].hostName) ++k;
+        if (k < order.size() && stored->HostName(order[k]) == sorted[i].hostName)
+            byEntry[i] = stored->ShortName(order[k]);
+    }
+    return byEntry;
+}
+
 }  // namespace
 
 // The entries' views look into names_, which is in its place before they are made.
-DirectoryListing::DirectoryListing(NameBlock names, const GivenAliases* given)
-    : names_(std::move(names)), entries_(SortedEntries(names_)), assigner_(entries_, given) {
+DirectoryListing::DirectoryListing(NameBlock names, const GivenAliases* given,
+                                   const StoredNames* stored)
+    : names_(std::move(names)),
+      entries_(SortedEntries(names_)),
+      assigner_(entries_, given, StoredByEntry(entries_, stored)) {
     order_.reserve(entries_.size());
     for (bool directories : {true, false})
         for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -159,7 +183,11 @@ int ListingCache::Get(const std::string& path, const GivenAliases* given,
         names.kinds[i] = examined ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
                                   : static_cast<std::uint8_t>(DT_REG);
     }
-    listing_ = std::make_shared<const DirectoryListing>(std::move(names), given);
+    // A directory that does not tell its stored names gets generated ones.
+    StoredNames stored;
+    bool told = fileSystem_.StoredShortNames(names.directory, path, stored) == 0;
+    listing_ =
+        std::make_shared<const DirectoryListing>(std::move(names), given, told ? &stored : nullptr);
     path_ = path;
     stamp_ = stamp;
     trusted_ = stamp.modified.tv_sec + kStampResolution < now.tv_sec &&

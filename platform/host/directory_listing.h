@@ -23,8 +23,10 @@ using ListedEntry = NamedEntry;
 class DirectoryListing {
   public:
     // The kinds of `names` tell the directories (DT_DIR); `given` is the directory's memory of
-    // aliases, or null, and outlives the listing.
-    DirectoryListing(NameBlock names, const GivenAliases* given);
+    // aliases, or null, and outlives the listing; `stored` the short names its volume stores, or
+    // null where it stores none.
+    DirectoryListing(NameBlock names, const GivenAliases* given,
+                     const StoredNames* stored = nullptr);
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
@@ -56,8 +58,8 @@ class ListingCache {
     explicit ListingCache(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
     // The listing of a host directory; read again when the directory has changed since, or
     // when it is another directory than the one read last. Entries whose kind the directory
-    // does not tell (links, unknown kinds) are examined. Returns 0 or the errno of the failing
-    // call.
+    // does not tell (links, unknown kinds) are examined; the short names its volume stores are
+    // asked for. Returns 0 or the errno of the failing call.
     int Get(const std::string& path, const GivenAliases* given,
             std::shared_ptr<const DirectoryListing>& listing);
 

@@ -1,14 +1,11 @@
 #include "platform/host/editor_stand_in.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "platform/dos_path.h"
+#include "platform/host/program_search.h"
 #include "platform/search_list.h"
 
 namespace platform::host {
@@ -17,8 +14,6 @@ namespace {
 
 constexpr std::string_view kStandInName = "EDIT.COM";
 constexpr std::array<const char*, 2> kFallbackEditors = {"editor", "vi"};
-// Where the shell looks when PATH is not set.
-constexpr const char* kDefaultSearchList = "/bin:/usr/bin";
 
 std::string_view FirstWord(const char* value) {
     if (value == nullptr) return {};
@@ -27,37 +22,6 @@ std::string_view FirstWord(const char* value) {
     if (start == std::string_view::npos) return {};
     std::size_t end = text.find_first_of(" \t", start);
     return text.substr(start, end == std::string_view::npos ? text.size() - start : end - start);
-}
-
-std::string Joined(std::string_view dir, std::string_view name) {
-    std::string path(dir);
-    if (path.empty() || path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
-
-bool IsExecutableFile(const std::string& path) {
-    struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
-}
-
-std::string Located(std::string_view name, std::string_view searchList,
-                    const std::string& currentDir) {
-    auto anchored = [&](std::string_view path) {
-        return !path.empty() && path.front() == '/' ? std::string(path) : Joined(currentDir, path);
-    };
-    if (name.find('/') != std::string_view::npos) {
-        std::string path = anchored(name);
-        return IsExecutableFile(path) ? path : std::string();
-    }
-    if (searchList.empty()) return {};
-    for (std::string_view dir : SearchListEntries(searchList, ':')) {
-        // An empty entry is the current directory, as for the shell.
-        std::string path = Joined(dir.empty() ? std::string(currentDir) : anchored(dir), name);
-        if (IsExecutableFile(path)) return path;
-    }
-    return {};
 }
 
 // The part of a DOS path after its last separator or colon.
@@ -88,9 +52,9 @@ bool EditorStandIn::IsNamedBy(std::string_view dosPath) {
 }
 
 std::string EditorStandIn::Find(const std::string& currentDir) const {
-    if (!chosen_.empty()) return Located(chosen_, searchList_, currentDir);
+    if (!chosen_.empty()) return FindProgram(chosen_, searchList_, currentDir);
     for (const char* fallback : kFallbackEditors) {
-        std::string path = Located(fallback, searchList_, currentDir);
+        std::string path = FindProgram(fallback, searchList_, currentDir);
         if (!path.empty()) return path;
     }
     return {};
@@ -142,7 +106,7 @@ std::uint16_t EditorFiles::FindNext(SearchRec& rec) {
     return files_.FindNext(rec);
 }
 
-DosPath EditorFiles::ExpandPath(std::string_view name) {
+DosFilePath EditorFiles::ExpandPath(std::string_view name) {
     return files_.ExpandPath(name);
 }
 

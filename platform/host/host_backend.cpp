@@ -10,10 +10,6 @@
 
 namespace platform::host {
 
-namespace {
-constexpr std::uint8_t kUnsuitableDisplay = 255;
-}  // namespace
-
 HostBackend::HostBackend(int argc, char** argv) {
     // The DOS command tail: the arguments joined by blanks, as a DOS shell passes them.
     std::string tail;
@@ -51,19 +47,17 @@ DosPathList HostBackend::GetEnvironment(std::string_view name) {
 }
 
 void HostBackend::WriteStandardOutput(std::string_view cp437) {
-    // DOS ends lines with CR LF; a POSIX stream with LF alone.
-    std::string text;
-    for (std::size_t i = 0; i < cp437.size(); ++i)
-        if (!(cp437[i] == '\r' && i + 1 < cp437.size() && cp437[i + 1] == '\n')) text += cp437[i];
-    WriteAll(STDOUT_FILENO, Cp437ToLocale(text));
+    WriteAll(STDOUT_FILENO, Cp437LinesToLocale(cp437));
 }
 
 void HostBackend::Terminate(std::uint8_t exitCode, const Pc& pc) {
     terminal_.Restore();
     // The only end with a colour display and this code is "no EGA/VGA": a terminal too small.
-    if (exitCode == kUnsuitableDisplay && display_.colourDisplay && !display_.egaOrVga) {
+    if (exitCode == exit_code::kUnsuitableDisplay && display_.colourDisplay && !display_.egaOrVga) {
         WriteAll(STDERR_FILENO, terminal_.SizeAdvice());
     }
+    if (const std::string notice = dosEmulator_.EndNotice(); !notice.empty())
+        WriteAll(STDERR_FILENO, notice);
     shellHandOver_.Deliver(exitCode, pc);
     std::exit(exitCode);
 }

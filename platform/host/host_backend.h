@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/host/dos_emulator.h"
 #include "platform/host/editor_stand_in.h"
 #include "platform/host/host_files.h"
 #include "platform/host/host_processes.h"
@@ -18,6 +19,9 @@ class HostBackend : public ProcessControl, public SystemClock {
   public:
     HostBackend(int argc, char** argv);
 
+    // Every service points into this object, which must outlive the machine built on them.
+    // Called once, before that machine is built: it probes the terminal, and Terminate keeps
+    // what the probe found for its advice on a terminal too small.
     Backend Services();
 
     std::string_view CommandTail() override;
@@ -27,13 +31,16 @@ class HostBackend : public ProcessControl, public SystemClock {
     DosDateTime Now() override;
 
   private:
+    // Members are built in the order they are declared: each component after those it is built
+    // on (the editor over the files, the processes over the terminal, the files and the editor).
     std::string commandTail_;
     PcConfig display_;
     Terminal terminal_;
     HostFiles files_;
     EditorStandIn editor_{EditorStandIn::FromEnvironment(files_)};
     EditorFiles editorFiles_{files_, editor_};
-    HostProcesses processes_{terminal_, files_, editor_};
+    DosEmulator dosEmulator_{DosEmulator::FromEnvironment()};
+    HostProcesses processes_{terminal_, files_, editor_, dosEmulator_};
     ShellHandOver shellHandOver_{files_};
 };
 

@@ -2,12 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstring>
+
+#include "platform/host/mount_table.h"
 
 namespace platform::host {
 
@@ -27,6 +34,14 @@ void NameBlock::Add(std::string_view name, std::uint8_t kind) {
     starts.push_back(static_cast<std::uint32_t>(text.size()));
     kinds.push_back(kind);
     text += name;
+    text += '\0';
+}
+
+void StoredNames::Add(std::string_view hostName, std::string_view shortName) {
+    starts.push_back(static_cast<std::uint32_t>(text.size()));
+    text += hostName;
+    text += '\0';
+    text += shortName;
     text += '\0';
 }
 
@@ -83,6 +98,43 @@ int PosixFileSystem::EntryStatus(const DirectoryFd& directory, const std::string
     return fstatat(directory.Get(), terminated, &status, 0) == 0 ? 0 : errno;
 }
 
+int FileSystem::StoredShortNames(const DirectoryFd&, const std::string&, StoredNames& names) {
+    names = StoredNames();
+    return ENOTTY;
+}
+
+int PosixFileSystem::StoredShortNames(const DirectoryFd& directory, const std::string&,
+                                      StoredNames& names) {
+    names = StoredNames();
+    // Only the FAT driver is asked: another file system's driver (a FUSE one) might take the
+    // request for one of its own.
+    struct statfs info {};
+    if (directory.Get() < 0) return ENOTTY;
+    if (fstatfs(directory.Get(), &info) != 0) return errno;
+    if (info.f_type != MSDOS_SUPER_MAGIC) return ENOTTY;
+    // The descriptor shares its position with the one the listing read to its end.
+    if (lseek(directory.Get(), 0, SEEK_SET) != 0) return errno;
+    // One entry a call: the short name in the first record, the long name (if any) in the
+    // second; 0 at the end.
+    __fat_dirent both[2] = {};
+    for (;;) {
+        int count = ioctl(directory.Get(), VFAT_IOCTL_READDIR_BOTH, both);
+        if (count < 0) {
+            int error = errno;
+            names = StoredNames();
+            return error;
+        }
+        if (count == 0) return 0;
+        auto name = [](const __fat_dirent& record) {
+            return std::string_view(record.d_name, strnlen(record.d_name, sizeof record.d_name));
+        };
+        std::string_view shortName = name(both[0]);
+        std::string_view hostName = both[1].d_reclen == 0 ? shortName : name(both[1]);
+        if (hostName == "." || hostName == "..") continue;
+        names.Add(hostName, shortName);
+    }
+}
+
 bool PosixFileSystem::MountedReadOnly(const std::string& path) {
     struct statvfs info {};
     return statvfs(path.c_str(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
@@ -99,6 +151,31 @@ Credentials PosixFileSystem::User() {
         user.groups.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
     }
     return user;
+}
+
+bool PosixFileSystem::MayExecute(const std::string& path) {
+    return access(path.c_str(), X_OK) == 0;
+}
+
+std::size_t PosixFileSystem::ReadStart(const std::string& path, char* buffer, std::size_t size) {
+    // O_NONBLOCK: a FIFO put in the file's place meanwhile does not hold the program up.
+    int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return 0;
+    ssize_t n;
+    do n = read(fd, buffer, size);
+    while (n < 0 && errno == EINTR);
+    close(fd);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+std::string PosixFileSystem::FileSystemType(const std::string& path) {
+    // The mount whose device the file is on; bind mounts of one file system share its type.
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return {};
+    for (const MountEntry& mount : ParseMountInfo(ReadMountInfo()))
+        if (mount.major == major(status.st_dev) && mount.minor == minor(status.st_dev))
+            return mount.fsType;
+    return {};
 }
 
 }  // namespace platform::host

@@ -1,7 +1,8 @@
 // The few calls the DOS view of the host's files makes on the file system: listing a directory,
-// the status of a path and of a listed directory's entry, whether a file system is mounted
-// read-only, and who the user is. One seam, so that tests can make a call fail with an errno that
-// root cannot provoke.
+// the status of a path and of a listed directory's entry, the short names a FAT volume stores,
+// whether a file system is mounted read-only, and who the user is; for the chosen file, whether
+// the user may execute it, its first bytes and its file system's type. One seam, so that tests
+// can make a call fail with an errno that root cannot provoke.
 #pragma once
 
 #include <sys/stat.h>
@@ -53,6 +54,22 @@ struct NameBlock {
     void Add(std::string_view name, std::uint8_t kind);
 };
 
+// The short names a volume stores for a directory's entries, each beside its host name, as the
+// volume's driver reports them (in the host names' encoding, maybe in lower case).
+struct StoredNames {
+    std::string text;  // for each entry its host name, a NUL, its short name, a NUL
+    std::vector<std::uint32_t> starts;
+
+    std::size_t Count() const { return starts.size(); }
+    std::string_view HostName(std::size_t i) const {
+        return std::string_view(text.data() + starts[i]);
+    }
+    std::string_view ShortName(std::size_t i) const {
+        return std::string_view(text.data() + starts[i] + HostName(i).size() + 1);
+    }
+    void Add(std::string_view hostName, std::string_view shortName);
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -65,20 +82,39 @@ class FileSystem {
     // `directory` (a NameBlock's) when that is open, else by its path. Returns 0 or an errno.
     virtual int EntryStatus(const DirectoryFd& directory, const std::string& path,
                             std::string_view name, struct stat& status);
+    // The short names stored for the entries of the directory at `path`, asked of `directory`
+    // (a NameBlock's) while it is open: on a FAT volume (vfat, msdos) the names the volume holds.
+    // Returns 0, or an errno: ENOTTY where the file system stores none or does not tell.
+    virtual int StoredShortNames(const DirectoryFd& directory, const std::string& path,
+                                 StoredNames& names);
     // Whether the file system holding path is mounted read-only.
     virtual bool MountedReadOnly(const std::string& path) = 0;
     virtual Credentials User() = 0;
+    // Whether the user may execute the file at path, as the kernel tells (a noexec mount too).
+    virtual bool MayExecute(const std::string& path) = 0;
+    // Reads the first bytes of the file at path into buffer, at most size; returns how many (0
+    // when it cannot be read).
+    virtual std::size_t ReadStart(const std::string& path, char* buffer, std::size_t size) = 0;
+    // The type the mount table gives the file system holding path ("ext4", "vfat"); "" when
+    // not known.
+    virtual std::string FileSystemType(const std::string& path) = 0;
 };
 
-// The real calls. Nothing but directories is ever opened; a listed one stays open with its names.
+// The real calls. Nothing but directories is ever opened, and a file only to read its first bytes;
+// a listed directory stays open with its names.
 class PosixFileSystem : public FileSystem {
   public:
     int ListDirectory(const std::string& path, NameBlock& names) override;
     int Status(const std::string& path, struct stat& status) override;
     int EntryStatus(const DirectoryFd& directory, const std::string& path, std::string_view name,
                     struct stat& status) override;
+    int StoredShortNames(const DirectoryFd& directory, const std::string& path,
+                         StoredNames& names) override;
     bool MountedReadOnly(const std::string& path) override;
     Credentials User() override;
+    bool MayExecute(const std::string& path) override;
+    std::size_t ReadStart(const std::string& path, char* buffer, std::size_t size) override;
+    std::string FileSystemType(const std::string& path) override;
 };
 
 }  // namespace platform::host

@@ -79,13 +79,6 @@ std::string HostCwd() {
     return cwd.empty() ? "/" : cwd;
 }
 
-// What runs as a program on the host: a regular file, links followed, that the user may execute.
-bool IsExecutableFile(const std::string& hostPath) {
-    struct stat status {};
-    return stat(hostPath.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           access(hostPath.c_str(), X_OK) == 0;
-}
-
 // The real calls hold no state; one instance serves every HostFiles.
 FileSystem& SystemFileSystem() {
     static PosixFileSystem fileSystem;
@@ -387,25 +380,10 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         bool hidden = entry.hostName[0] == '.';
         if (hidden && !(search.attributes & attr::kHidden)) continue;
         std::uint8_t attributes = 0;
-        // A directory is all its attributes say; a file is examined for whether it can be
-        // written and for what it is.
-        if (entry.kind == DT_DIR) {
-            attributes = KindAttributes(entry.hostName, entry.kind);
-        } else {
-            struct stat status {};
-            int error = fileSystem_.EntryStatus(listing.Directory(), search.hostDir, entry.hostName,
-                                                status);
-            if (error == EACCES) {
-                // Listed but not searchable: what the directory tells.
-                attributes = KindAttributes(entry.hostName, entry.kind);
-            } else if (error != 0) {
-                // Dangling and looping links, and entries gone since the listing, are not
-                // shown.
-                if (Contains(kNotReadyErrors, error)) return dos_error::kDriveNotReady;
-                continue;
-            } else {
-                attributes = DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
-            }
+        if (int error = ListedAttributes(search, entry, attributes); error != 0) {
+            // Dangling and looping links, and entries gone since the listing, are not shown.
+            if (Contains(kNotReadyErrors, error)) return dos_error::kDriveNotReady;
+            continue;
         }
         if (!MatchesAttributes(attributes, search.attributes)) continue;
         rec.attr = attributes;
@@ -416,11 +394,31 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
     }
 }
 
-DosPath HostFiles::ExpandPath(std::string_view name) {
+// A directory is all its kind says; a file is examined for whether it can be written and for
+// what it is.
+int HostFiles::ListedAttributes(const Search& search, const ListedEntry& entry,
+                                std::uint8_t& attributes) const {
+    if (entry.kind == DT_DIR) {
+        attributes = KindAttributes(entry.hostName, entry.kind);
+        return 0;
+    }
+    struct stat status {};
+    int error = fileSystem_.EntryStatus(search.listing->Directory(), search.hostDir, entry.hostName,
+                                        status);
+    if (error == EACCES) {
+        // Listed but not searchable: what the directory tells.
+        attributes = KindAttributes(entry.hostName, entry.kind);
+        return 0;
+    }
+    if (error == 0) attributes = DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
+    return error;
+}
+
+DosFilePath HostFiles::ExpandPath(std::string_view name) {
     Walk walk = Resolve(name);
     if (walk.drive == nullptr) {
         // A drive that does not exist expands against its root, as text.
-        DosPath full;
+        DosFilePath full;
         std::string root = std::string(1, UpperAscii(name[0])) + ":\\";
         ResolvePath(root, name, full);
         return full;
@@ -430,7 +428,7 @@ DosPath HostFiles::ExpandPath(std::string_view name) {
         if (full.back() != '\\') full += '\\';
         full += part;
     }
-    return full.size() <= DosPath::Capacity() ? DosPath(full) : DosPath();
+    return full.size() <= DosFilePath::Capacity() ? DosFilePath(full) : DosFilePath();
 }
 
 DosPathList HostFiles::TypedPath(std::string_view typed) {
@@ -476,7 +474,15 @@ bool HostFiles::FileExists(std::string_view path) {
 
 bool HostFiles::IsProgram(std::string_view path) {
     std::string hostPath;
-    return HostPathOf(path, hostPath) == 0 && IsExecutableFile(hostPath);
+    return ProgramAt(path, hostPath) != ProgramKind::kNone;
+}
+
+ProgramKind HostFiles::ProgramAt(std::string_view dosPath, std::string& hostPath) {
+    if (HostPathOf(dosPath, hostPath) != 0) {
+        hostPath.clear();
+        return ProgramKind::kNone;
+    }
+    return ProgramKindOf(fileSystem_, hostPath);
 }
 
 bool HostFiles::DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) {

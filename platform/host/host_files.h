@@ -1,6 +1,8 @@
 // The host's file system seen as DOS drives: letters from the mount table, a current directory
 // for each drive, paths resolved one component at a time by short or host name, short names
-// for every entry, and the searches. Nothing on disk is ever changed, and no file is opened.
+// for every entry, and the searches. Nothing on disk is ever changed. Of the user's files only
+// directories are opened, to be listed; the drive table reads the system's mount table and the
+// block devices' removable flags.
 #pragma once
 
 #include <sys/types.h>
@@ -40,10 +42,10 @@ class HostFiles : public DosFiles, public HostPaths {
     std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
                             SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
-    DosPath ExpandPath(std::string_view name) override;
+    DosFilePath ExpandPath(std::string_view name) override;
     DosPathList TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
-    // A regular file the user may execute; its name does not matter.
+    // A host program or a DOS program (ProgramKindOf); the DOS name does not matter.
     bool IsProgram(std::string_view path) override;
     bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;
     void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
@@ -55,6 +57,7 @@ class HostFiles : public DosFiles, public HostPaths {
     std::uint16_t HostPathOf(std::string_view dosPath, std::string& hostPath) override;
     DosPathList DosSearchList(std::string_view hostList) override;
     bool SameDirectory(const std::string& a, const std::string& b) override;
+    ProgramKind ProgramAt(std::string_view dosPath, std::string& hostPath) override;
     // The host name of an entry of the current DOS directory given by its DOS name (a drive
     // such as "C:" gives its mount point; ".." stays ".."; "" when there is none).
     std::string HostNameOf(std::string_view dosName);
@@ -94,6 +97,10 @@ class HostFiles : public DosFiles, public HostPaths {
     void RefreshDrives();
     Walk Resolve(std::string_view dosPath);
     int Listing(const std::string& hostPath, std::shared_ptr<const DirectoryListing>& listing);
+    // The attribute byte a search shows for an entry of its listing (not "." or ".."); 0, or
+    // the errno of the status that failed, and the entry is not shown.
+    int ListedAttributes(const Search& search, const ListedEntry& entry,
+                         std::uint8_t& attributes) const;
     // The entry a DOS path component names in a host directory, and its alias, which is given
     // now. Returns 0 or an errno (ENOENT when no entry has that name).
     int LookUp(const std::string& hostDir, std::string_view component, std::string& hostName,

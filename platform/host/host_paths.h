@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/dos_types.h"
+#include "platform/host/program_kinds.h"
 
 namespace platform::host {
 
@@ -23,6 +24,8 @@ class HostPaths {
     virtual DosPathList DosSearchList(std::string_view hostList) = 0;
     // Whether two host paths name the same directory (or file), as the host sees them.
     virtual bool SameDirectory(const std::string& a, const std::string& b) = 0;
+    // What the file a DOS path names runs as, with its host path ("" when it has none).
+    virtual ProgramKind ProgramAt(std::string_view dosPath, std::string& hostPath) = 0;
 };
 
 }  // namespace platform::host

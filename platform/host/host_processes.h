@@ -6,14 +6,16 @@
 
 namespace platform::host {
 
+class DosEmulator;
 class EditorStandIn;
 class HostPaths;
 class Terminal;
 
 class HostProcesses : public DosProcesses {
   public:
-    HostProcesses(Terminal& terminal, HostPaths& paths, const EditorStandIn& editor)
-        : terminal_(terminal), children_(paths, editor) {}
+    HostProcesses(Terminal& terminal, HostPaths& paths, const EditorStandIn& editor,
+                  DosEmulator& emulator)
+        : terminal_(terminal), children_(paths, editor, emulator) {}
     void HandOverTerminal() override;
     void TakeBackTerminal() override;
     std::uint16_t Execute(std::string_view path, std::string_view commandTail) override;

@@ -161,4 +161,11 @@ std::string LocaleToCp437(std::string_view text) {
     return Utf8ToCp437(LocaleCharset().ToUtf8(text));
 }
 
+std::string Cp437LinesToLocale(std::string_view cp437) {
+    std::string text;
+    for (std::size_t i = 0; i < cp437.size(); ++i)
+        if (!(cp437[i] == '\r' && i + 1 < cp437.size() && cp437[i + 1] == '\n')) text += cp437[i];
+    return Cp437ToLocale(text);
+}
+
 }  // namespace platform::host

@@ -63,5 +63,7 @@ const Charset& LocaleCharset();
 std::string Cp437ToLocale(std::string_view cp437);
 // Characters code page 437 lacks become "?".
 std::string LocaleToCp437(std::string_view text);
+// Lines of the program's own for standard output: DOS line ends (CR LF) become LF.
+std::string Cp437LinesToLocale(std::string_view cp437);
 
 }  // namespace platform::host

@@ -178,23 +178,32 @@ MountProbes SystemMountProbes() {
     return probes;
 }
 
-std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
-                                       const MountProbes& probes) {
-    struct Candidate {
-        const MountEntry* mount;
-        Group group;
-    };
+namespace {
+
+// A mount that may take a letter after C:, with the group that orders it.
+struct Candidate {
+    const MountEntry* mount;
+    Group group;
+};
+
+// A mount stacked on the same point hides this one, and so does a sibling mounted there later
+// (the table lists mounts in the order they were made): one point, one letter.
+bool IsCovered(const std::vector<MountEntry>& mounts, std::size_t i) {
+    for (std::size_t j = 0; j < mounts.size(); ++j)
+        if (j != i && mounts[j].mountPoint == mounts[i].mountPoint &&
+            (mounts[j].parentId == mounts[i].id || j > i))
+            return true;
+    return false;
+}
+
+// The uncovered mounts of a drive kind whose mount point is a directory; the uncovered mount of
+// "/" goes to rootMount instead.
+std::vector<Candidate> LetterCandidates(const std::vector<MountEntry>& mounts,
+                                        const MountProbes& probes, const MountEntry*& rootMount) {
     std::vector<Candidate> candidates;
-    const MountEntry* rootMount = nullptr;
     for (std::size_t i = 0; i < mounts.size(); ++i) {
         const MountEntry& m = mounts[i];
-        // A mount stacked on the same point hides this one, and so does a sibling mounted there
-        // later (the table lists mounts in the order they were made): one point, one letter.
-        bool covered = false;
-        for (std::size_t j = 0; j < mounts.size() && !covered; ++j)
-            covered = j != i && mounts[j].mountPoint == m.mountPoint &&
-                      (mounts[j].parentId == m.id || j > i);
-        if (covered) continue;
+        if (IsCovered(mounts, i)) continue;
         if (m.mountPoint == "/") {
             rootMount = &m;
             continue;
@@ -204,9 +213,13 @@ std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
         if (probes.isDirectory && !probes.isDirectory(m.mountPoint)) continue;
         candidates.push_back({&m, group});
     }
+    return candidates;
+}
 
-    // A bind duplicate shows a part of a file system already kept: its root lies within the
-    // root of a kept mount of the same device. The widest view of each device is kept.
+// A bind duplicate shows a part of a file system already kept: its root lies within the root
+// of a kept mount of the same device. The widest view of each device is kept, the root's first.
+std::vector<Candidate> WithoutBindDuplicates(std::vector<Candidate> candidates,
+                                             const MountEntry* rootMount) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) {
                          return a.mount->root.size() < b.mount->root.size();
@@ -223,22 +236,29 @@ std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
         kept.push_back(c.mount);
         unique.push_back(c);
     }
+    return unique;
+}
 
-    auto byMountPoint = [](const Candidate& a, const Candidate& b) {
-        return a.mount->mountPoint < b.mount->mountPoint;
-    };
+// The diskette drives for A: and B:, by device name. Only two diskette letters exist; further
+// diskette drives count as removable disks from here on.
+std::vector<Candidate> TakeDiskettes(std::vector<Candidate>& candidates) {
     std::vector<Candidate> diskettes;
-    for (const Candidate& c : unique)
+    for (const Candidate& c : candidates)
         if (c.group == Group::Diskette) diskettes.push_back(c);
     std::sort(diskettes.begin(), diskettes.end(), [](const Candidate& a, const Candidate& b) {
         return a.mount->source < b.mount->source;
     });
-    // Only two diskette letters exist; further diskette drives count as removable disks.
     for (std::size_t i = 2; i < diskettes.size(); ++i)
-        for (Candidate& c : unique)
+        for (Candidate& c : candidates)
             if (c.mount == diskettes[i].mount) c.group = Group::Removable;
     if (diskettes.size() > 2) diskettes.resize(2);
+    return diskettes;
+}
 
+// A: and B: the diskettes, C: "/", then from D: to Z: the other candidates group by group, each
+// group ordered by mount point.
+std::vector<HostDrive> Lettered(const std::vector<Candidate>& diskettes,
+                                const std::vector<Candidate>& candidates) {
     std::vector<HostDrive> drives;
     char letter = 'A';
     for (const Candidate& c : diskettes)
@@ -247,15 +267,28 @@ std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
     letter = 'D';
     for (Group group : {Group::Local, Group::Removable, Group::CdRom, Group::Network}) {
         std::vector<Candidate> members;
-        for (const Candidate& c : unique)
+        for (const Candidate& c : candidates)
             if (c.group == group) members.push_back(c);
-        std::sort(members.begin(), members.end(), byMountPoint);
+        std::sort(members.begin(), members.end(), [](const Candidate& a, const Candidate& b) {
+            return a.mount->mountPoint < b.mount->mountPoint;
+        });
         for (const Candidate& c : members) {
             if (letter > 'Z') break;
             drives.push_back({letter++, KindOf(group), c.mount->mountPoint});
         }
     }
     return drives;
+}
+
+}  // namespace
+
+std::vector<HostDrive> BuildDriveTable(const std::vector<MountEntry>& mounts,
+                                       const MountProbes& probes) {
+    const MountEntry* rootMount = nullptr;
+    std::vector<Candidate> candidates = LetterCandidates(mounts, probes, rootMount);
+    candidates = WithoutBindDuplicates(std::move(candidates), rootMount);
+    std::vector<Candidate> diskettes = TakeDiskettes(candidates);
+    return Lettered(diskettes, candidates);
 }
 
 std::vector<HostDrive> KeepLetters(const std::vector<HostDrive>& before,

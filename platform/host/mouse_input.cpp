@@ -1,7 +1,5 @@
 #include "platform/host/mouse_input.h"
 
-#include "platform/host/terminal_rows.h"
-
 namespace platform::host {
 
 namespace {
@@ -10,16 +8,19 @@ constexpr std::uint16_t kButtonBits[] = {1, 4, 2};
 }  // namespace
 
 bool MouseInput::Apply(const MouseReport& report, MouseDriver& driver) {
-    int row = PcRowOfTerminalRow(report.row, terminalRows_);
-    if (known_ && (report.column != column_ || row != row_))
-        driver.MoveByCells(report.column - column_, row - row_);
+    int column = placement_.PcColumn(report.column);
+    int row = placement_.PcRow(report.row);
+    if (known_ && (column != column_ || row != row_))
+        driver.MoveByCells(column - column_, row - row_);
     known_ = true;
-    column_ = report.column;
+    column_ = column;
     row_ = row;
+    bool onScreen = placement_.ShowsPc(report.column, report.row);
     switch (report.action) {
         case MouseReport::Action::kPress:
+            if (!onScreen) return false;
             buttons_ |= kButtonBits[report.button];
-            if (report.button == 0) driver.PressLeftOnCell(report.column, row);
+            if (report.button == 0) driver.PressLeftOnCell(column, row);
             break;
         case MouseReport::Action::kRelease:
             buttons_ = report.button < 0 ? 0 : buttons_ & ~kButtonBits[report.button];

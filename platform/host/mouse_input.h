@@ -1,11 +1,13 @@
 // Mouse reports from the terminal onto the driver's pointer model: the driver keeps its own
-// pointer, and each report moves it by the PC cells the mouse moved since the last one (on a
-// terminal of 24 rows, crossing from row 22 to 23 crosses the PC row it leaves out). A left
-// press is counted on the cell the terminal reported, which is where the user pointed, whatever
-// the driver's own pointer says.
+// pointer, and each report moves it by the PC cells the mouse moved since the last one (where the
+// terminal leaves out a PC row, crossing it crosses that row too; on the border the pointer stays
+// at the screen's edge). A left press is counted on the PC cell the terminal reported, which is
+// where the user pointed, whatever the driver's own pointer says; one on the border is no press
+// on the screen.
 #pragma once
 
 #include "platform/host/key_decoder.h"
+#include "platform/host/screen_placement.h"
 #include "platform/mouse.h"
 #include "platform/pc.h"
 
@@ -18,14 +20,14 @@ class MouseInput {
     // The mouse's cell is unknown again (after a child had the terminal): the next report
     // moves nothing.
     void Forget() { known_ = false; }
-    // The terminal's height, which decides the PC row of a reported row.
-    void SetTerminalRows(int rows) {
-        terminalRows_ = rows;
+    // The terminal's size, which decides the PC cell of a reported cell.
+    void SetTerminalSize(TerminalSize size) {
+        placement_ = ScreenPlacement(size);
         known_ = false;
     }
 
   private:
-    int terminalRows_ = platform::kRows;
+    ScreenPlacement placement_;
     bool known_ = false;
     int column_ = 0;
     int row_ = 0;

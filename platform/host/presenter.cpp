@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/host/terminal_rows.h"
-
 namespace platform::host {
 
 namespace {
@@ -72,7 +70,7 @@ void Presenter::Invalidate() {
 }
 
 void Presenter::Resize(TerminalSize size) {
-    size_ = size;
+    placement_ = ScreenPlacement(size);
     Invalidate();
 }
 
@@ -188,7 +186,7 @@ void Presenter::PutCell(const Cell& cell) {
     // With autowrap off the cursor stays in the terminal's last column; where exactly a
     // terminal leaves it is not worth trusting.
     ++shown_.cursorColumn;
-    if (shown_.cursorColumn >= size_.columns) shown_.cursorColumn = -1;
+    if (shown_.cursorColumn >= placement_.Size().columns) shown_.cursorColumn = -1;
 }
 
 void Presenter::WriteCell(int index, const Cell& cell) {
@@ -221,9 +219,12 @@ int Presenter::EraseRun(const Pc& pc, bool blinking, int pcRow, int column, int 
     int eraseCost = static_cast<int>(erase.size());
     int writeCost = run;
     if (next < columns) {
-        eraseCost += MoveCost(column, shown_.cursorRow, next, shown_.cursorRow, nullptr);
+        int left = placement_.Left();
+        eraseCost +=
+            MoveCost(left + column, shown_.cursorRow, left + next, shown_.cursorRow, nullptr);
         if (next > end)
-            writeCost += MoveCost(end, shown_.cursorRow, next, shown_.cursorRow, nullptr);
+            writeCost +=
+                MoveCost(left + end, shown_.cursorRow, left + next, shown_.cursorRow, nullptr);
     }
     if (eraseCost >= writeCost) return 0;
     SetStyle(blank.style);
@@ -255,8 +256,8 @@ bool Presenter::CursorShown(const Pc& pc) const {
     // Start line 20h hides the cursor; so does a start below the end, as on a VGA.
     int start = pc.CursorStartLine();
     return (start & kCursorHiddenStart) == 0 && start <= pc.CursorEndLine() &&
-           pc.CursorColumn() < std::min(kColumns, size_.columns) &&
-           TerminalRowOfPcRow(pc.CursorRow() + 1, size_.rows) != 0;
+           pc.CursorColumn() < placement_.Columns() &&
+           placement_.TerminalRow(pc.CursorRow() + 1) != 0;
 }
 
 void Presenter::PlaceCursor(const Pc& pc) {
@@ -268,16 +269,41 @@ void Presenter::PlaceCursor(const Pc& pc) {
         out_ += shape == CursorShape::kBlock ? shapes_.block : shapes_.underline;
         shown_.cursorShape = shape;
     }
-    int row = TerminalRowOfPcRow(pc.CursorRow() + 1, size_.rows) - 1;
+    int row = placement_.TerminalRow(pc.CursorRow() + 1) - 1;
+    int column = placement_.Left() + pc.CursorColumn();
     int index = pc.CursorRow() * kColumns + pc.CursorColumn();
     if (shown_.erased[index]) {
-        MoveTo(pc.CursorColumn(), row);
+        MoveTo(column, row);
         WriteCell(index, shown_.frame[index]);
     }
-    MoveTo(pc.CursorColumn(), row);
+    MoveTo(column, row);
     if (shown_.cursorVisible != 1) {
         out_ += "\x1b[?25h";
         shown_.cursorVisible = 1;
+    }
+}
+
+// Blanks in black, from a 0-based terminal cell on.
+void Presenter::PaintBlanks(int column, int row, int count) {
+    if (count <= 0) return;
+    MoveTo(column, row);
+    SetStyle(Style{0, 0, false});
+    out_.append(static_cast<std::size_t>(count), ' ');
+    shown_.cursorColumn += count;
+    if (shown_.cursorColumn >= placement_.Size().columns) shown_.cursorColumn = -1;
+}
+
+void Presenter::PaintBorder() {
+    TerminalSize size = placement_.Size();
+    int left = placement_.Left();
+    int right = left + placement_.Columns();
+    for (int row = 0; row < size.rows; ++row) {
+        if (placement_.ShowsPc(left + 1, row + 1)) {
+            PaintBlanks(0, row, left);
+            PaintBlanks(right, row, size.columns - right);
+        } else {
+            PaintBlanks(0, row, size.columns);
+        }
     }
 }
 
@@ -286,21 +312,24 @@ bool Presenter::RepaintsInFull(const Pc& pc) const {
 }
 
 void Presenter::RenderRow(const Pc& pc, bool blinking, int pcRow, int columns) {
-    // 0-based from here on, as the cursor moves count.
-    int row = TerminalRowOfPcRow(pcRow + 1, size_.rows) - 1;
+    // 0-based from here on, as the cursor moves count; columns are the PC's, the cursor's the
+    // terminal's.
+    int row = placement_.TerminalRow(pcRow + 1) - 1;
     if (row < 0) return;
+    int left = placement_.Left();
     for (int column = 0; column < columns; ++column) {
         int index = pcRow * kColumns + column;
         Cell cell = CellOf(pc, pcRow, column, blinking);
         if (cell == shown_.frame[index]) continue;
         int gapCost = 0;
-        if (shown_.cursorRow == row && shown_.cursorColumn >= 0 && shown_.cursorColumn < column &&
-            CanRewriteGap(pc, blinking, pcRow, shown_.cursorColumn, column, gapCost) &&
-            gapCost <= MoveCost(column, row)) {
-            for (int gap = shown_.cursorColumn; gap < column; ++gap)
+        int cursorColumn = shown_.cursorColumn - left;
+        if (shown_.cursorRow == row && shown_.cursorColumn >= left && cursorColumn < column &&
+            CanRewriteGap(pc, blinking, pcRow, cursorColumn, column, gapCost) &&
+            gapCost <= MoveCost(left + column, row)) {
+            for (int gap = cursorColumn; gap < column; ++gap)
                 WriteCell(pcRow * kColumns + gap, CellOf(pc, pcRow, gap, blinking));
         }
-        MoveTo(column, row);
+        MoveTo(left + column, row);
         if (int erased = eraseCharacters_ ? EraseRun(pc, blinking, pcRow, column, columns) : 0;
             erased > 0) {
             column += erased - 1;
@@ -320,21 +349,24 @@ std::string_view Presenter::Render(const Pc& pc) {
     out_.clear();
     if (adopted_ && pc.ModeSets() != adoptedModeSets_) Invalidate();
     bool blinking = pc.Blinking();
-    int columns = std::min(kColumns, size_.columns);
+    int columns = placement_.Columns();
 
     if (!CursorShown(pc) && shown_.cursorVisible != 0) {
         out_ += "\x1b[?25l";
         shown_.cursorVisible = 0;
     }
     if (!frameValid_) {
-        // Cleared in the terminal's own colours, so a larger terminal shows the rest blank.
-        out_ += "\x1b[0m\x1b[H\x1b[2J";
+        // A larger terminal shows a black border around the screen: cleared in black where the
+        // terminal erases in the current background, else cleared and the border written.
+        bool eraseBlack = placement_.HasBorder() && eraseCharacters_;
+        out_ += eraseBlack ? "\x1b[0;40m\x1b[H\x1b[2J" : "\x1b[0m\x1b[H\x1b[2J";
         shown_.styleKnown = false;
         shown_.cursorColumn = 0;
         shown_.cursorRow = 0;
         shown_.frame.fill(Cell{0, Style{kNoColour, kNoColour, false}});
         shown_.erased.fill(false);
         frameValid_ = true;
+        if (placement_.HasBorder() && !eraseBlack) PaintBorder();
     }
 
     // The rows with changes top to bottom; or first those whose first change is in the
@@ -345,7 +377,7 @@ std::string_view Presenter::Render(const Pc& pc) {
     std::array<bool, kRows> startsInPen{};
     int changed = 0;
     for (int pcRow = 0; pcRow < kRows; ++pcRow) {
-        if (TerminalRowOfPcRow(pcRow + 1, size_.rows) == 0) continue;
+        if (placement_.TerminalRow(pcRow + 1) == 0) continue;
         for (int column = 0; column < columns; ++column) {
             Cell cell = CellOf(pc, pcRow, column, blinking);
             if (cell == shown_.frame[pcRow * kColumns + column]) continue;

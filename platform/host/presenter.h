@@ -11,14 +11,10 @@
 #include <string_view>
 
 #include "platform/host/glyph_table.h"
+#include "platform/host/screen_placement.h"
 #include "platform/pc.h"
 
 namespace platform::host {
-
-struct TerminalSize {
-    int columns = kColumns;
-    int rows = kRows;
-};
 
 // How the terminal sets the cursor's shape.
 struct CursorShapes {
@@ -43,8 +39,8 @@ class Presenter {
     // The terminal shows nothing known (just entered, resized, continued): the next render
     // clears it and sends every cell.
     void Invalidate();
-    // The terminal's size; the 80 x 25 screen shows as far as it fits, without its row 23 on a
-    // terminal of 24 rows.
+    // The terminal's size, which places the 80 x 25 screen (ScreenPlacement); the next render
+    // repaints in full, the border with it.
     void Resize(TerminalSize size);
     // Whether the next render clears the terminal and sends every cell.
     bool RepaintsInFull(const Pc& pc) const;
@@ -104,11 +100,13 @@ class Presenter {
     void RenderRows(const Pc& pc, bool blinking, const std::array<int, kRows>& order, int count,
                     int columns);
     void PlaceCursor(const Pc& pc);
+    void PaintBorder();
+    void PaintBlanks(int column, int row, int count);
 
     const GlyphTable& glyphs_;
     CursorShapes shapes_;
     bool eraseCharacters_;
-    TerminalSize size_;
+    ScreenPlacement placement_;
     Shown shown_;
     bool frameValid_ = false;
     // Adopted a child's screen at this count of mode sets.

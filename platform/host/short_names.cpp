@@ -234,7 +234,8 @@ bool MayBe83(std::string_view hostName) {
     return true;
 }
 
-ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given)
+ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given,
+                                     std::span<const std::string_view> stored)
     : sorted_(sorted), given_(given && !given->Empty() ? given : nullptr), done_(sorted.size()) {
     if (given_) {
         for (std::size_t i = 0; i < sorted_.size(); ++i) {
@@ -244,6 +245,7 @@ ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const Give
             }
         }
     }
+    if (!stored.empty()) TakeStored(stored);
     // The 8.3 names in their upper-case form, each name converted once.
     struct Candidate {
         std::uint32_t index;
@@ -266,6 +268,22 @@ ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const Give
     // 8.3 names in other case take their upper-case form while it is free.
     for (const Candidate& c : candidates)
         if (!done_[c.index]) Take(c.index, c.alias);
+}
+
+// Every name the volume stores is taken, so that no other entry is given it; an entry whose own
+// name cannot serve (a device name, one that is no 8.3 name in code page 437, one given to
+// another name) gets a generated one.
+void ShortNameAssigner::TakeStored(std::span<const std::string_view> stored) {
+    taken_.Reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size() && i < sorted_.size(); ++i) {
+        if (stored[i].empty() || stored[i].size() > 4 * DosName::Capacity()) continue;
+        if (!NameToCp437(stored[i], cp437_) || cp437_.size() > DosName::Capacity()) continue;
+        std::array<char, kBaseLength + 1 + kExtensionLength> upper{};
+        std::transform(cp437_.begin(), cp437_.end(), upper.begin(), UpperNameChar);
+        std::string_view alias(upper.data(), cp437_.size());
+        if (!done_[i] && Is83(alias) && Take(i, DosName(alias))) continue;
+        if (!taken_.Find(KeyTable::Packed(alias))) taken_.Add(KeyTable::Packed(alias), 0);
+    }
 }
 
 bool ShortNameAssigner::Free(std::string_view alias) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,22 +119,28 @@ struct NamedEntry {
 bool MayBe83(std::string_view hostName);
 
 // Gives short names to a directory's entries, sorted by host name (bytewise, no two alike): the
-// 8.3 names and those given before at once, the others on demand in sorted order, as a listing
-// needs them. The entries stay in place while it works.
+// names given before, those the volume stores and the 8.3 names at once, the others on demand in
+// sorted order, as a listing needs them. The entries stay in place while it works.
 class ShortNameAssigner {
   public:
-    ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given);
+    // `stored` is empty, or holds for each entry the short name its volume stores for it as the
+    // driver reports it ("" for none): that is its alias, in upper case, unless it is a device
+    // name, not an 8.3 name or given to another; no other entry is given it.
+    ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given,
+                      std::span<const std::string_view> stored = {});
     // Every entry before `count` has its alias (or none, when none was free).
     void AssignFirst(std::size_t count);
 
   private:
     bool Free(std::string_view alias) const;
     bool Take(std::size_t i, const DosName& alias);
+    void TakeStored(std::span<const std::string_view> stored);
 
     std::vector<NamedEntry>& sorted_;
     const GivenAliases* given_;  // null when the directory has given none
     std::vector<bool> done_;
-    // Aliases of the 8.3 names; generated ones cannot meet each other.
+    // Aliases of the 8.3 names and the names the volume stores; generated ones cannot meet each
+    // other.
     KeyTable taken_;
     // The next number to try for each alias form (cut basis, extension, digit count).
     KeyTable nextOfForm_;

@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/host/terminal_rows.h"
+#include "platform/host/screen_placement.h"
 #include "platform/host/terminal_signals.h"
 #include "platform/host/write_all.h"
 #include "platform/keys.h"
@@ -37,10 +37,10 @@ constexpr std::string_view kChildModesOff =
 constexpr std::string_view kPlainLook = "\x1b[0m\x1b(B";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
-constexpr std::string_view kDecDefaultCursor = "\x1b[0 q";
-constexpr std::string_view kLinuxDefaultCursor = "\x1b[?0c";
 // Ctrl-L asks for a repaint, as in other full-screen programs.
 constexpr std::uint16_t kRepaintKey = keys::CharacterKey(0x0C);
+// Ctrl-Z suspends, where a shell with job control can bring Torlane back.
+constexpr std::uint16_t kSuspendKey = keys::CharacterKey(0x1A);
 constexpr std::size_t kReadChunk = 4096;
 // Longer than the program ever takes to handle a key and draw, shorter than a person notices.
 constexpr Millis kBusyBeforeTypeAhead = 250;
@@ -83,9 +83,12 @@ Terminal::Terminal()
                  caps_.family == TerminalFamily::kLinux ? kLinuxCursorShapes : kDecCursorShapes,
                  caps_.eraseCharacters),
       decoder_(HighBytesForCodeset(nl_langinfo(CODESET))),
-      defaultCursor_(caps_.family == TerminalFamily::kLinux ? kLinuxDefaultCursor
-                                                            : kDecDefaultCursor) {
-    palette_ = PaletteFor(caps_.family, std::getenv("TORLANE_PALETTE"));
+      // A shell with job control runs each job in a process group of its own. The group of the
+      // session's leader (a terminal's or a tmux pane's own command, or a job of a shell
+      // without job control) has no one to continue it: a stop there is for good, or is
+      // discarded by the kernel.
+      suspendable_(getpgrp() != getsid(0)) {
+    palette_ = PaletteFor(caps_, std::getenv("TORLANE_PALETTE"));
     BuildSequences();
 }
 
@@ -103,7 +106,7 @@ void Terminal::BuildSequences() {
     giveBackLook_ = kMouseOff;
     giveBackLook_ += kChildModesOff;
     giveBackLook_ += kPlainLook;
-    giveBackLook_ += defaultCursor_;
+    giveBackLook_ += caps_.defaultCursor;
     giveBackLook_ += kShowCursor;
     giveBackLook_ += kAutowrapOn;
     giveBackLook_ += palette_.reset;
@@ -143,7 +146,7 @@ PcConfig Terminal::Probe() {
 std::string Terminal::SizeAdvice() const {
     return "torlane: the terminal is " + std::to_string(probedSize_.columns) + " x " +
            std::to_string(probedSize_.rows) + ", and " + std::to_string(kColumns) + " x " +
-           std::to_string(kRowsWithoutLeftOut) +
+           std::to_string(kFewestRows) +
            " is needed: enlarge the window (inside tmux or screen, the pane).\n";
 }
 
@@ -206,7 +209,7 @@ void Terminal::EnterFullScreen(std::string& out) {
 void Terminal::Resize() {
     TerminalSize size = QuerySize();
     presenter_.Resize(size);
-    mouseInput_.SetTerminalRows(size.rows);
+    mouseInput_.SetTerminalSize(size);
 }
 
 bool Terminal::Alive() {
@@ -280,6 +283,12 @@ bool Terminal::Deliver(Pc& pc, MouseDriver& mouse) {
         const InputEvent& event = events[taken++];
         if (event.kind == InputEvent::Kind::kKey && event.keyWord == kRepaintKey) {
             Repaint(pc);
+            continue;
+        }
+        if (event.kind == InputEvent::Kind::kKey && event.keyWord == kSuspendKey && suspendable_) {
+            // The whole job stops, so that a script that started Torlane stops with it. The
+            // continue wakes the wait, which repaints.
+            signals::SuspendJob();
             continue;
         }
         delivered = true;

@@ -82,7 +82,6 @@ class Terminal : public Display, public InputSource {
     Presenter presenter_;
     KeyDecoder decoder_;
     MouseInput mouseInput_;
-    std::string_view defaultCursor_;
     Palette palette_;
     std::string giveBackLook_;
     std::string leaveSequence_;
@@ -95,6 +94,7 @@ class Terminal : public Display, public InputSource {
     termios user_{};
     termios raw_{};
     bool installed_ = false;
+    bool suspendable_ = false;
     State state_ = State::kUser;
     const Pc* lastPc_ = nullptr;
     Millis lastReturn_ = 0;  // when the program last got control back from a wait

@@ -148,17 +148,24 @@ void Resume() {
 
 volatile sig_atomic_t resumedCount = 0;
 
-void OnStop(int) {
-    int saved = errno;
-    GiveBack(false);
-    sig_atomic_t before = resumedCount;
+void OnStop(int);
+
+// After the terminal was given back: stops until continued, then takes it again. A continue
+// since before (counted in resumedCount) has already taken it.
+void StopHere(sig_atomic_t before) {
     signal(SIGTSTP, SIG_DFL);
     Unblock(SIGTSTP);
     // The kernel discards the stop in a process group that no shell controls; then nothing
     // continues us, and the terminal is taken back here.
-    raise(SIGTSTP);
+    if (resumedCount == before) raise(SIGTSTP);
     Handle(SIGTSTP, OnStop, SA_RESTART);
     if (resumedCount == before) Resume();
+}
+
+void OnStop(int) {
+    int saved = errno;
+    GiveBack(false);
+    StopHere(resumedCount);
     errno = saved;
 }
 
@@ -217,6 +224,23 @@ void Install(int fd, const termios& user, const termios& raw) {
     Handle(SIGTSTP, OnStop, SA_RESTART);
     Handle(SIGCONT, OnContinue, SA_RESTART);
     Handle(SIGWINCH, OnResize, SA_RESTART);
+}
+
+void SuspendJob() {
+    // The terminal goes back while the whole job still runs: the shell takes it as soon as it
+    // sees the job stopped, and a job started by a script is the script to that shell. A stop
+    // from outside meanwhile is the same stop.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &stop, nullptr);
+    GiveBack(false);
+    // The rest of the job stops first, so its shell may continue it before this process has
+    // stopped too.
+    sig_atomic_t before = resumedCount;
+    kill(0, SIGTSTP);
+    signal(SIGTSTP, SIG_IGN);  // drops the stops pending here, this one among them
+    StopHere(before);
 }
 
 void SetChild(int pid) {

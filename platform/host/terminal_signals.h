@@ -38,6 +38,10 @@ bool TakeContinued();
 // has then thrown away what was sent to it meanwhile.
 bool TakeKeyFlush();
 
+// Ctrl-Z: gives the terminal back and stops the process group, as the terminal's own Ctrl-Z
+// would; returns once continued in the foreground, with the terminal taken again.
+void SuspendJob();
+
 // The child program that has the terminal, or 0: a hang-up passes on to it.
 void SetChild(int pid);
 

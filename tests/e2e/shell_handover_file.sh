@@ -9,7 +9,7 @@ chmod 755 "$WORK"
 NOBODY=65534
 
 # Torlane in the directory, ended with Esc, with TORLANE_HANDOVER naming the file; its standard
-# error lands in $WORK/err.
+# error lands in $WORK/err, its lines broken to fit the terminal.
 hand_over() { # hand_over <file> <as-user prefix>
     rm -f "$WORK/err"
     start_program_pane 80 25 "cd '$WORK/cases' && env TERM=xterm-256color LANG=C.UTF-8 \
@@ -69,8 +69,9 @@ for user in root nobody; do
         [ "$name" = real/through ] && file=$dir/via-link/through
         hand_over "$file" "$as_user"
         expect_file "$dir/$name" "$contents" "$user/$name: the contents"
-        grep -qF "nothing handed over to the shell: TORLANE_HANDOVER$says" "$WORK/err" ||
-            fail "$user/$name: standard error says [$(cat "$WORK/err")], not: $says"
+        said=$(tr '\n' ' ' <"$WORK/err" | tr -s ' ')
+        [[ $said == *"nothing handed over to the shell: TORLANE_HANDOVER$says"* ]] ||
+            fail "$user/$name: standard error says [$said], not: $says"
     done
 done
 finish

@@ -1,5 +1,5 @@
 # The display checks of the real binary: no colour without a controlling terminal, without TERM,
-# with a dumb or colourless terminal; no EGA/VGA on a terminal smaller than 80 x 24, with a line
+# with a dumb or colourless terminal; no EGA/VGA on a terminal smaller than 80 x 23, with a line
 # in English on standard error that says what to do. Each message stands on the normal screen
 # with exit code 255, and the usage text too stays on it: the terminal is never switched to full
 # screen for them.
@@ -34,15 +34,15 @@ pane_text | grep -qx '/DN       Übergabe des gewählten Dateinamens nach Beende
 
 advice() {
     local size=$1
-    [ "$(cat "$WORK/stderr")" = "torlane: the terminal is $size, and 80 x 24 is needed: enlarge the window (inside tmux or screen, the pane)." ] ||
+    [ "$(cat "$WORK/stderr")" = "torlane: the terminal is $size, and 80 x 23 is needed: enlarge the window (inside tmux or screen, the pane)." ] ||
         fail "$size: standard error said '$(cat "$WORK/stderr")'"
 }
 resize_to 79 30
 check "79 columns" "$TORLANE" 'Kein EGA/VGA!'
 advice "79 x 30"
-resize_to 80 23
-check "23 rows" "$TORLANE" 'Kein EGA/VGA!'
-advice "80 x 23"
+resize_to 80 22
+check "22 rows" "$TORLANE" 'Kein EGA/VGA!'
+advice "80 x 22"
 # Colour is checked first, and then nothing is said about the size.
 check "both" "TERM=dumb $TORLANE" 'Kein Color!'
 [ -s "$WORK/stderr" ] && fail "no colour: standard error said '$(cat "$WORK/stderr")'"

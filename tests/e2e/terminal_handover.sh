@@ -4,7 +4,7 @@
 # editor's way) the child writes among the user's own lines, and the take-back repaints.
 source "$(dirname "$0")/harness.bash"
 
-start_pane 100 30
+start_pane 80 25
 type_line "echo USER-LINE"
 start_probe
 

@@ -32,14 +32,16 @@ wait_for_text 'TERMINAL PROBE' || fail "no repaint after the continue"
 keys F1
 wait_for_file_line "$WORK/probe.log" '^KEY 3B00$' || fail "no keys after the continue"
 
-# Smaller than the screen: what fits. Larger again: all of it.
+# Smaller than the screen: what fits. Larger again: all of it, in the middle (10 columns and
+# 2 rows of border).
 resize_to 60 20
 glyph_row_at_10() { pane_text | sed -n 10p | grep -q '^αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■'; }
 wait_until glyph_row_at_10 || fail "small: glyph row"
 pane_text | head -1 | grep -q 'TERMINAL PROBE' || fail "small: no title"
 [ "$(pane_text | wc -l)" = 20 ] || fail "small: not 20 rows"
 resize_to 100 30
-wait_for_text '^ F10 end  F9 child' || fail "grown: no full repaint"
+grown_row_25() { row 27 | grep -q '^           F10 end  F9 child'; }
+wait_until grown_row_25 || fail "grown: no full repaint in the middle"
 keys F10
 expect_terminal_given_back "end after a resize"
 

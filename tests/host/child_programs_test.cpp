@@ -8,10 +8,12 @@
 
 #include "host/temp_tree.h"
 #include "platform/dos.h"
+#include "platform/host/dos_emulator.h"
 #include "platform/host/editor_stand_in.h"
 #include "platform/host/host_files.h"
 #include "platform/host/terminal_signals.h"
 #include "platform/machine.h"
+#include "platform/virtual/virtual_machine.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ class ChildProgramsTest : public ::testing::Test {
             tree.Root(), "");
         editor = std::make_unique<EditorStandIn>(*files, visual, editorName, path);
         programFiles = std::make_unique<EditorFiles>(*files, *editor);
-        children = std::make_unique<ChildPrograms>(*files, *editor);
+        children = std::make_unique<ChildPrograms>(*files, *editor, emulator);
     }
 
     // A shell script that writes its directory and its arguments, one per line in brackets,
@@ -60,6 +62,8 @@ class ChildProgramsTest : public ::testing::Test {
     std::unique_ptr<HostFiles> files;
     std::unique_ptr<EditorStandIn> editor;
     std::unique_ptr<EditorFiles> programFiles;
+    // No DOS program runs here.
+    platform::host::DosEmulator emulator{nullptr, ""};
     std::unique_ptr<ChildPrograms> children;
 };
 
@@ -163,12 +167,13 @@ class EditorTest : public ChildProgramsTest {
     }
 
     // The host files with these values of VISUAL, EDITOR and PATH (null for unset), and a
-    // machine over them in the directory SUB.
+    // machine over them in the directory SUB; its screen, input and clock the test machine's.
     void Start(const char* visual, const char* editorName, const std::string& path) {
         UseFiles(visual, editorName, path.c_str());
         process.editor = editor.get();
         processes.children = children.get();
-        platform::Backend backend;
+        testMachine.Start();
+        platform::Backend backend = platform::TheMachine().backend;
         backend.files = programFiles.get();
         backend.processes = &processes;
         backend.process = &process;
@@ -188,6 +193,7 @@ class EditorTest : public ChildProgramsTest {
 
     Process process;
     Processes processes;
+    platform::virtual_pc::VirtualMachine testMachine;
     std::unique_ptr<platform::Machine> machine;
 };
 
@@ -220,6 +226,30 @@ TEST_F(EditorTest, AnEditorOutsidePathStandsInTheCurrentDirectory) {
     EXPECT_EQ(RunEditor("C:\\MYDOCU~1\\BRIEFA~1.TXT"), 0);
     EXPECT_EQ(tree.Read("record"), tree.Path("sub") + "\n[" + tree.Path("tools/ed") + "]\n[" +
                                        tree.Path("My Documents/Brief an Müller.txt") + "]\n");
+}
+
+// Standing in the current directory, the editor's DOS path is the directory's and "\EDIT.COM":
+// up to 76 characters, which the expansion must hold for any file that can be chosen to open.
+TEST_F(EditorTest, AnEditorOutsidePathOpensFilesInTheDeepestDirectories) {
+    Script("tools/ed", "record");
+    std::string sixLevels = "sub";
+    for (int i = 0; i < 6; ++i) sixLevels += "/directory level";
+    tree.Dir(sixLevels + "/abcdef");
+    std::string visual = tree.Path("tools/ed");
+    Start(visual.c_str(), nullptr, "/usr/bin:/bin");
+    std::string dos = "C:\\SUB";
+    for (int i = 0; i < 6; ++i) dos += "\\DIRECT~1";
+    // 60 and 67 characters.
+    for (const std::string& dir : {dos, dos + "\\ABCDEF"}) {
+        SCOPED_TRACE(dir);
+        ASSERT_EQ(files->ChangeDir(dir), 0);
+        EXPECT_EQ(FoundEditor(), "EDIT.COM");
+        EXPECT_EQ(dos::FExpand(FoundEditor()).View(), dir + "\\EDIT.COM");
+        EXPECT_EQ(RunEditor(dir + "\\NOTE.TXT"), 0);
+        const std::string host = dir.size() == dos.size() ? sixLevels : sixLevels + "/abcdef";
+        EXPECT_EQ(tree.Read("record"), tree.Path(host) + "\n[" + tree.Path("tools/ed") + "]\n[" +
+                                           tree.Path(host + "/NOTE.TXT") + "]\n");
+    }
 }
 
 TEST_F(EditorTest, WithoutVisualOrEditorTheSystemEditorThenVi) {

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "host/temp_tree.h"
+#include "platform/dos_path.h"
 #include "platform/host/file_attributes.h"
 
 namespace {
@@ -27,11 +28,14 @@ namespace attr = platform::attr;
 namespace dos_error = platform::dos_error;
 
 // The real calls, with errors injected for chosen paths (an entry's by its path too), the listing
-// order reversed, and the user's credentials set by the test.
+// order reversed, short names fed as a FAT volume's for chosen directories, and the user's
+// credentials set by the test.
 class SeamFileSystem : public PosixFileSystem {
   public:
     std::map<std::string, int> failures;
     bool reverseListings = false;
+    // By directory: host name and stored short name of each entry.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> storedNames;
     Credentials user{54321, 54321, {}};
 
     int ListDirectory(const std::string& path, NameBlock& names) override {
@@ -54,6 +58,15 @@ class SeamFileSystem : public PosixFileSystem {
         std::string entryPath = path + (path.back() == '/' ? "" : "/") + std::string(name);
         if (auto it = failures.find(entryPath); it != failures.end()) return it->second;
         return PosixFileSystem::EntryStatus(directory, path, name, status);
+    }
+    int StoredShortNames(const platform::host::DirectoryFd& directory, const std::string& path,
+                         platform::host::StoredNames& names) override {
+        auto it = storedNames.find(path);
+        if (it == storedNames.end())
+            return PosixFileSystem::StoredShortNames(directory, path, names);
+        names = {};
+        for (const auto& [hostName, shortName] : it->second) names.Add(hostName, shortName);
+        return 0;
     }
     Credentials User() override { return user; }
 };
@@ -328,6 +341,49 @@ TEST_F(HostFilesTest, TheExactNameWinsOverItsCaseTwins) {
     EXPECT_EQ(files->ExpandPath("\\readme.txt").View(), "C:\\README~2.TXT");
 }
 
+// On a FAT volume the listing, the paths and the alias memory go by the names the volume stores;
+// a directory that does not tell them (as none here does) gets generated ones.
+TEST_F(HostFilesTest, AFatVolumesStoredShortNamesAreTheAliases) {
+    for (std::string dir : {"stick", "plain"}) {
+        tree.Dir(dir);
+        for (const char* name : {"Report_April.pdf", "Report_August.pdf", "Report_February.pdf",
+                                 "con.txt", "Con notes.txt"})
+            tree.File(dir + "/" + name, "", 0666);
+    }
+    fs.storedNames[tree.Path("stick")] = {{"Report_February.pdf", "REPORT~1.PDF"},
+                                          {"Report_August.pdf", "REPORT~3.PDF"},
+                                          {"Report_April.pdf", "REPORT~2.PDF"},
+                                          {"con.txt", "CON.TXT"},
+                                          {"Con notes.txt", "CON~1.TXT"}};
+    auto files = Open();
+    std::map<std::string, int> expected = {
+        {".", attr::kDirectory},          {"..", attr::kDirectory},
+        {"REPORT~1.PDF", attr::kArchive}, {"REPORT~2.PDF", attr::kArchive},
+        {"REPORT~3.PDF", attr::kArchive}, {"CON~1.TXT", attr::kArchive},
+        {"CON~2.TXT", attr::kArchive},
+    };
+    EXPECT_EQ(List(*files, "\\stick\\*.*", 0x31), expected);
+    std::string host;
+    EXPECT_EQ(files->HostPathOf("C:\\STICK\\REPORT~3.PDF", host), 0);
+    EXPECT_EQ(host, tree.Path("stick/Report_August.pdf"));
+    EXPECT_EQ(files->ExpandPath("/stick/Report_August.pdf").View(), "C:\\STICK\\REPORT~3.PDF");
+    EXPECT_EQ(files->ExpandPath("\\stick\\con.txt").View(), "C:\\STICK\\CON~2.TXT");
+    EXPECT_EQ(files->HostPathOf("\\plain\\REPORT~3.PDF", host), 0);
+    EXPECT_EQ(host, tree.Path("plain/Report_February.pdf"));
+
+    // April goes and June comes; the volume gives June the name it freed, which the program may
+    // still hold as April's.
+    std::filesystem::remove(tree.Path("stick/Report_April.pdf"));
+    tree.File("stick/Report_June.pdf", "", 0666);
+    fs.storedNames[tree.Path("stick")][2] = {"Report_June.pdf", "REPORT~2.PDF"};
+    expected.erase("REPORT~2.PDF");
+    expected["REPORT~4.PDF"] = attr::kArchive;
+    EXPECT_EQ(List(*files, "\\stick\\*.*", 0x31), expected);
+    EXPECT_EQ(files->ChangeDir("\\stick"), 0);
+    EXPECT_EQ(files->HostNameOf("REPORT~4.PDF"), "Report_June.pdf");
+    EXPECT_EQ(files->HostNameOf("REPORT~2.PDF"), "Report_April.pdf");
+}
+
 // Listings read every host name as UTF-8, so a name made for a new file is UTF-8 too, even under a
 // locale that is not.
 TEST_F(HostFilesTest, ANewFilesNameIsUtf8WhateverTheLocale) {
@@ -394,6 +450,17 @@ TEST_F(HostFilesTest, TypedPathsInTheFormThePathSplitTakes) {
     ASSERT_GT(deep.size(), 67u);
     EXPECT_EQ(files.TypedPath(deep).View(),
               "C:\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\*.txt");
+    // One that has no DOS form within a DOS path's length stays too long, and the split says so
+    // rather than hand on the ancestor it would cut it to.
+    std::string six;
+    for (int i = 0; i < 6; ++i) six += "/directory level";
+    tree.Dir("home/user" + six + "/gggg");
+    const std::string tooDeep = "~" + six + "/gggg/*.*";  // C:\HOME\USER, 54, \GGGG: 71
+    CountedText<67> dir;
+    CountedText<8> name;
+    CountedText<4> ext;
+    EXPECT_FALSE(platform::SplitPath(files.TypedPath(tooDeep).View(), dir, name, ext));
+    EXPECT_TRUE(platform::SplitPath(files.TypedPath(deep).View(), dir, name, ext));
     // Without a home directory "~" is a name like any other.
     HostFiles homeless(fs, drives, tree.Root());
     EXPECT_EQ(homeless.TypedPath("~/x").View(), "~/x");
@@ -482,7 +549,8 @@ TEST_F(HostFilesTest, ADosPathHoldsAtMost67Characters) {
     EXPECT_EQ(CurrentDir(*files), seven);
     EXPECT_EQ(files->ChangeDir("DIRECT~1"), dos_error::kPathNotFound);
     EXPECT_EQ(CurrentDir(*files), seven);
-    EXPECT_EQ(files->ExpandPath("directory level").View(), "");
+    // The expansion holds a file's path, longer than a directory's; the browser tells them apart.
+    EXPECT_EQ(files->ExpandPath("directory level").View(), seven + "\\DIRECT~1");
     SearchRec rec;
     EXPECT_EQ(files->FindFirst("DIRECT~1\\*.*", 0x31, rec), dos_error::kPathNotFound);
     // The host name is longer than the short one: what counts is the DOS form.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
+#include <string>
 
 namespace {
 
@@ -52,26 +52,38 @@ TEST(MouseInputTest, ReportsMoveTheDriversOwnPointerByTheCellsMoved) {
     EXPECT_EQ(y, 16);
 }
 
-// A terminal of 24 rows shows PC rows 24 and 25 on its rows 23 and 24.
-TEST(MouseInputTest, OnTwentyFourRowsAMoveAcrossTheRowLeftOutCountsItToo) {
+// Motion counts PC cells: across a row the terminal leaves out (24 rows: 23; 23 rows: 4 and
+// 23) that row too, and on the border of a larger terminal none beyond the screen's edge.
+TEST(MouseInputTest, AMoveCountsThePcCellsItCrosses) {
     struct Case {
-        int terminalRows, fromRow, toRow, pcRowsMoved;
+        int columns, rows, fromColumn, fromRow, toColumn, toRow, pcColumnsMoved, pcRowsMoved;
     };
     const Case cases[] = {
-        {24, 22, 23, 2}, {24, 23, 22, -2}, {24, 23, 24, 1},
-        {24, 20, 24, 5}, {25, 22, 23, 1},  {30, 24, 27, 3},
+        {80, 24, 40, 22, 40, 23, 0, 2},     {80, 24, 40, 23, 40, 22, 0, -2},
+        {80, 24, 40, 23, 40, 24, 0, 1},     {80, 24, 40, 20, 40, 24, 0, 5},
+        {80, 25, 40, 22, 40, 23, 0, 1},     {80, 23, 40, 3, 40, 4, 0, 2},
+        {80, 23, 40, 21, 40, 22, 0, 2},     {80, 23, 40, 4, 40, 21, 0, 17},
+        {80, 23, 40, 1, 40, 23, 0, 24},     {80, 30, 40, 24, 40, 27, 0, 3},
+        {120, 35, 10, 3, 30, 8, 9, 2},  // from the border's top left corner: PC cell 1,1
+        {120, 35, 95, 28, 118, 34, 5, 2},   {120, 24, 50, 22, 52, 23, 2, 2},
+        {200, 60, 61, 18, 140, 42, 79, 24},
     };
     for (const Case& c : cases) {
         MouseDriver driver(true);
         MouseInput input;
-        input.SetTerminalRows(c.terminalRows);
-        driver.SetPosition(320, 96);
-        input.Apply(Report(Action::kMotion, 40, c.fromRow, 3), driver);
-        input.Apply(Report(Action::kMotion, 40, c.toRow, 3), driver);
+        input.SetTerminalSize({c.columns, c.rows});
+        // From a pointer the move cannot push past the driver's edges.
+        int x0 = c.pcColumnsMoved < 0 ? 632 : 0;
+        int y0 = c.pcRowsMoved < 0 ? 192 : 0;
+        driver.SetPosition(static_cast<std::uint16_t>(x0), static_cast<std::uint16_t>(y0));
+        input.Apply(Report(Action::kMotion, c.fromColumn, c.fromRow, 3), driver);
+        input.Apply(Report(Action::kMotion, c.toColumn, c.toRow, 3), driver);
         std::uint16_t x = 0, y = 0, buttons = 0;
         driver.GetPosition(x, y, buttons);
-        EXPECT_EQ(y, 96 + 8 * c.pcRowsMoved)
-            << c.terminalRows << " rows, " << c.fromRow << " to " << c.toRow;
+        EXPECT_EQ(x, x0 + 8 * c.pcColumnsMoved)
+            << c.columns << " x " << c.rows << ", " << c.fromColumn << " to " << c.toColumn;
+        EXPECT_EQ(y, y0 + 8 * c.pcRowsMoved)
+            << c.columns << " x " << c.rows << ", " << c.fromRow << " to " << c.toRow;
     }
 }
 
@@ -83,7 +95,7 @@ TEST(MouseInputTest, LeftPressesAreCountedAndButtonsFollowPressAndRelease) {
     input.Apply(Report(Action::kPress, 5, 5, 0), driver);
     input.Apply(Report(Action::kPress, 5, 5, 2), driver);  // right
     std::uint16_t count = 0, x = 0, y = 0, buttons = 0;
-    driver.GetPressCount(0, count);
+    driver.GetPressCount(mouse::kLeftButton, count);
     EXPECT_EQ(count, 2);
     driver.GetPosition(x, y, buttons);
     EXPECT_EQ(buttons, 3);
@@ -105,7 +117,7 @@ TEST(MouseInputTest, APressIsCountedOnTheCellTheTerminalReported) {
     EXPECT_FALSE(input.Apply(Report(Action::kPress, 30, 12, 2), driver));  // right
     EXPECT_FALSE(input.Apply(Report(Action::kRelease, 30, 12, 0), driver));
     std::uint16_t count = 0, x = 0, y = 0, buttons = 0;
-    driver.GetPressCount(0, count, x, y);
+    driver.GetPressCount(mouse::kLeftButton, count, x, y);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(x, (30 - 1) * 8);
     EXPECT_EQ(y, (12 - 1) * 8);
@@ -113,17 +125,36 @@ TEST(MouseInputTest, APressIsCountedOnTheCellTheTerminalReported) {
     EXPECT_EQ(y, 96 + 4 * 8);  // the motion still pushed the driver's pointer
 }
 
-// On 24 rows the press cell is a PC cell too: the terminal's row 23 is PC row 24.
-TEST(MouseInputTest, OnTwentyFourRowsAPressBelowRow22IsOnThePcRowShownThere) {
-    for (auto [terminalRows, row, pcRow] :
-         {std::tuple{24, 23, 24}, {24, 24, 25}, {24, 22, 22}, {25, 23, 23}}) {
+// A press is on the PC cell the terminal shows where it was made; one on the border of a larger
+// terminal is on no cell of the screen and counts nothing.
+TEST(MouseInputTest, APressIsOnThePcCellShownWhereItWasMade) {
+    struct Case {
+        int columns, rows, column, row;
+        int pcColumn, pcRow;  // 0: no press
+    };
+    const Case cases[] = {
+        {80, 24, 10, 23, 10, 24}, {80, 24, 10, 24, 10, 25},   {80, 24, 10, 22, 10, 22},
+        {80, 25, 10, 23, 10, 23}, {80, 23, 10, 3, 10, 3},     {80, 23, 10, 4, 10, 5},
+        {80, 23, 10, 21, 10, 22}, {80, 23, 10, 22, 10, 24},   {80, 23, 80, 23, 80, 25},
+        {120, 35, 21, 6, 1, 1},   {120, 35, 100, 30, 80, 25}, {120, 24, 21, 23, 1, 24},
+        {200, 60, 61, 30, 1, 13}, {81, 26, 80, 25, 80, 25},   {120, 35, 20, 10, 0, 0},
+        {120, 35, 101, 10, 0, 0}, {120, 35, 50, 5, 0, 0},     {120, 35, 50, 31, 0, 0},
+        {120, 24, 110, 12, 0, 0},
+    };
+    for (const Case& c : cases) {
         MouseDriver driver(true);
         MouseInput input;
-        input.SetTerminalRows(terminalRows);
-        input.Apply(Report(Action::kPress, 10, row, 0), driver);
+        input.SetTerminalSize({c.columns, c.rows});
+        bool left = input.Apply(Report(Action::kPress, c.column, c.row, 0), driver);
         std::uint16_t count = 0, x = 0, y = 0;
-        driver.GetPressCount(0, count, x, y);
-        EXPECT_EQ(y, (pcRow - 1) * 8) << terminalRows << " rows, row " << row;
+        driver.GetPressCount(mouse::kLeftButton, count, x, y);
+        SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + ", cell " +
+                     std::to_string(c.column) + "," + std::to_string(c.row));
+        EXPECT_EQ(left, c.pcRow != 0);
+        EXPECT_EQ(count, c.pcRow != 0 ? 1 : 0);
+        if (c.pcRow == 0) continue;
+        EXPECT_EQ(x, (c.pcColumn - 1) * 8);
+        EXPECT_EQ(y, (c.pcRow - 1) * 8);
     }
 }
 

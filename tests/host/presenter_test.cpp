@@ -15,6 +15,8 @@ namespace {
 using platform::Pc;
 using platform::host::GlyphTable;
 using platform::host::Presenter;
+using platform::host::ScreenPlacement;
+using platform::host::TerminalSize;
 using test_support::VtGrid;
 
 // PC colour number to the ANSI colour a terminal shows for it: black, blue, green, cyan, red,
@@ -84,6 +86,36 @@ void ReplayRandomEdits(Pc& pc, Presenter& presenter, bool blanksOften) {
     }
 }
 
+// The grid shows video memory where the placement puts it, the border around it black, and
+// nothing beyond the terminal the presenter was told of.
+void ExpectShown(const VtGrid& grid, const Pc& pc, const ScreenPlacement& placement,
+                 bool glyphsAsUnicode = true) {
+    ASSERT_TRUE(grid.errors.empty()) << grid.errors.front();
+    TerminalSize size = placement.Size();
+    int mismatches = 0;
+    for (int row = 1; row <= grid.rows(); ++row)
+        for (int column = 1; column <= grid.columns(); ++column) {
+            const auto& cell = grid.At(column, row);
+            if (!placement.ShowsPc(column, row)) {
+                bool border = column <= size.columns && row <= size.rows;
+                if ((cell.glyph != U' ' || cell.bg != (border ? 0 : -1)) && ++mismatches <= 5)
+                    ADD_FAILURE() << "cell " << column << "," << row << " shows " << Describe(cell)
+                                  << (border ? " on the border" : "");
+                continue;
+            }
+            int pcColumn = placement.PcColumn(column);
+            int pcRow = placement.PcRow(row);
+            std::uint8_t ch = pc.CharAt(pcColumn, pcRow);
+            std::uint8_t attr = pc.AttrAt(pcColumn, pcRow);
+            bool ok = ColoursMatch(cell, attr, pc.Blinking());
+            if (glyphsAsUnicode) ok = ok && cell.glyph == platform::kCp437ToUnicode[ch];
+            if (!ok && ++mismatches <= 5)
+                ADD_FAILURE() << "cell " << column << "," << row << " (PC " << pcColumn << ","
+                              << pcRow << ") char " << int(ch) << " attr " << int(attr) << " shows "
+                              << Describe(cell);
+        }
+}
+
 class PresenterTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -97,26 +129,9 @@ class PresenterTest : public ::testing::Test {
         return out;
     }
 
-    // The grid shows video memory as far as it fits, and nothing beyond it.
+    // The grid shows video memory at the top left, and nothing beyond it.
     void ExpectGridShowsVideo(bool glyphsAsUnicode = true) {
-        ASSERT_TRUE(grid.errors.empty()) << grid.errors.front();
-        int mismatches = 0;
-        for (int row = 1; row <= grid.rows(); ++row)
-            for (int column = 1; column <= grid.columns(); ++column) {
-                const auto& cell = grid.At(column, row);
-                if (column > platform::kColumns || row > platform::kRows) {
-                    EXPECT_EQ(cell.glyph, U' ') << column << "," << row;
-                    EXPECT_EQ(cell.bg, -1) << column << "," << row;
-                    continue;
-                }
-                std::uint8_t ch = pc.CharAt(column, row);
-                std::uint8_t attr = pc.AttrAt(column, row);
-                bool ok = ColoursMatch(cell, attr, pc.Blinking());
-                if (glyphsAsUnicode) ok = ok && cell.glyph == platform::kCp437ToUnicode[ch];
-                if (!ok && ++mismatches <= 5)
-                    ADD_FAILURE() << "cell " << column << "," << row << " char " << int(ch)
-                                  << " attr " << int(attr) << " shows " << Describe(cell);
-            }
+        ExpectShown(grid, pc, ScreenPlacement(), glyphsAsUnicode);
     }
 
     GlyphTable glyphs{"UTF-8", true};
@@ -306,85 +321,106 @@ TEST_F(PresenterTest, LinuxConsoleGetsItsOwnCursorShapes) {
     EXPECT_EQ(grid.cursorShape, 102);
 }
 
-TEST_F(PresenterTest, SmallerTerminalShowsWhatFitsAndGrowingRepaintsInFull) {
-    VtGrid small(60, 20);
-    presenter.Resize({60, 20});
-    FillWithEverything(pc);
-    pc.SetCursorShape(6, 7);
-    pc.SetCursorPosition(22, 10);  // below what fits
-    small.Feed(presenter.Render(pc));
-    ASSERT_TRUE(small.errors.empty()) << small.errors.front();
-    for (int row = 1; row <= 20; ++row)
-        for (int column = 1; column <= 60; ++column)
-            ASSERT_EQ(small.At(column, row).glyph,
-                      platform::kCp437ToUnicode[pc.CharAt(column, row)]);
-    EXPECT_FALSE(small.cursorVisible);
+// Each size shows the screen where it belongs: 24 rows without PC row 23, 23 rows without PC
+// rows 4 and 23, a larger terminal in its middle with a black border, a smaller one what fits
+// from the top left. Terminals that erase in the current background are cleared in black, the
+// others get the border written; after the first frame only changed cells go out.
+TEST_F(PresenterTest, EachSizeShowsTheScreenWhereItBelongs) {
+    struct Case {
+        int columns, rows;
+        // Where PC cells 1,5 and 80,24 and the cursor on PC cell 6,25 show; 0,0 for nowhere.
+        int column1, row5, column80, row24, cursorColumn, cursorRow;
+        int leftOutRow;  // a PC row not shown, or 0
+    };
+    const Case cases[] = {
+        {80, 25, 1, 5, 80, 24, 6, 25, 0},      {80, 24, 1, 5, 80, 23, 6, 24, 23},
+        {80, 23, 1, 4, 80, 22, 6, 23, 4},      {120, 24, 21, 5, 100, 23, 26, 24, 23},
+        {120, 35, 21, 10, 100, 29, 26, 30, 0}, {200, 60, 61, 22, 140, 41, 66, 42, 0},
+        {81, 26, 1, 5, 80, 24, 6, 25, 0},      {60, 20, 1, 5, 0, 0, 0, 0, 21},
+        {100, 22, 11, 5, 0, 0, 0, 0, 23},
+    };
+    for (const Case& c : cases)
+        for (bool erasing : {true, false}) {
+            SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+                         (erasing ? ", erasing" : ", writing"));
+            Presenter sized{glyphs, platform::host::kDecCursorShapes, erasing};
+            VtGrid terminal(c.columns, c.rows, erasing);
+            terminal.Fill(U'Z');  // what the terminal showed before
+            ScreenPlacement placement({c.columns, c.rows});
+            sized.Resize({c.columns, c.rows});
+            pc = Pc();
+            pc.SetBlinking(false);
+            FillWithEverything(pc);
+            pc.SetCursorShape(6, 7);
+            pc.SetCursorPosition(24, 5);
+            terminal.Feed(sized.Render(pc));
+            ExpectShown(terminal, pc, placement);
+            if (c.column80 != 0) {
+                EXPECT_EQ(terminal.At(c.column1, c.row5).glyph,
+                          platform::kCp437ToUnicode[pc.CharAt(1, 5)]);
+                EXPECT_EQ(terminal.At(c.column80, c.row24).glyph,
+                          platform::kCp437ToUnicode[pc.CharAt(80, 24)]);
+            }
+            EXPECT_EQ(terminal.cursorVisible, c.cursorRow != 0);
+            if (c.cursorRow != 0) {
+                EXPECT_EQ(terminal.cursorColumn, c.cursorColumn);
+                EXPECT_EQ(terminal.cursorRow, c.cursorRow);
+            }
 
-    // Grown: whatever the terminal kept, everything is sent again.
-    grid.Fill(U'Z');
-    presenter.Resize({100, 30});
-    Show();
-    ExpectGridShowsVideo();
-    EXPECT_TRUE(grid.cursorVisible);
-    EXPECT_EQ(grid.cursorRow, 23);
+            // One changed cell costs a few bytes, whatever the border's size; one on a row not
+            // shown nothing, and the cursor there is hidden.
+            pc.PutCell(1, 5, 'Q', 0x4E);
+            std::string_view one = sized.Render(pc);
+            EXPECT_LE(one.size(), 32u);
+            terminal.Feed(one);
+            EXPECT_EQ(terminal.At(c.column1, c.row5).glyph, U'Q');
+            if (c.leftOutRow != 0) {
+                pc.PutCell(10, c.leftOutRow, 'x', 0x4E);
+                EXPECT_EQ(sized.Render(pc), "");
+                pc.SetCursorPosition(c.leftOutRow - 1, 5);
+                terminal.Feed(sized.Render(pc));
+                EXPECT_FALSE(terminal.cursorVisible);
+            }
+
+            // Edits near the edges and the rows left out, with relative moves across them.
+            std::mt19937 random(23);
+            for (int step = 0; step < 200; ++step) {
+                int row = 1 + static_cast<int>(random() % 25);
+                int column = step % 2 ? 1 + static_cast<int>(random() % 6)
+                                      : 75 + static_cast<int>(random() % 6);
+                pc.PutCell(column, row, static_cast<std::uint8_t>(random()),
+                           static_cast<std::uint8_t>(random()));
+                if (step % 7 == 0) terminal.Feed(sized.Render(pc));
+            }
+            terminal.Feed(sized.Render(pc));
+            ExpectShown(terminal, pc, placement);
+        }
 }
 
-// A terminal of 24 rows: PC rows 1-22 on rows 1-22, PC rows 24 and 25 on rows 23 and 24.
-TEST_F(PresenterTest, TwentyFourRowsShowThePcScreenWithoutItsRow23) {
-    VtGrid rows24(80, 24);
-    auto expectShown = [&](const char* when) {
-        ASSERT_TRUE(rows24.errors.empty()) << when << ": " << rows24.errors.front();
-        for (int row = 1; row <= 24; ++row) {
-            int pcRow = row <= 22 ? row : row + 1;
-            for (int column = 1; column <= 80; ++column) {
-                const auto& cell = rows24.At(column, row);
-                ASSERT_EQ(cell.glyph, platform::kCp437ToUnicode[pc.CharAt(column, pcRow)])
-                    << when << " " << column << "," << row;
-                ASSERT_TRUE(ColoursMatch(cell, pc.AttrAt(column, pcRow), false))
-                    << when << " " << column << "," << row << " " << Describe(cell);
-            }
-        }
-    };
-    presenter.Resize({80, 24});
+// A resize between the sizes repaints everything in full at the new place, whatever the
+// terminal kept.
+TEST_F(PresenterTest, AResizeRepaintsInFullWhereTheNewSizePutsTheScreen) {
     FillWithEverything(pc);
-    pc.SetCursorShape(6, 7);
-    pc.SetCursorPosition(24, 5);  // PC row 25
-    rows24.Feed(presenter.Render(pc));
-    expectShown("first frame");
-    EXPECT_TRUE(rows24.cursorVisible);
-    EXPECT_EQ(rows24.cursorRow, 24);
-    EXPECT_EQ(rows24.cursorColumn, 6);
-
-    // Row 23 is not shown, so a change there sends nothing; the cursor there is hidden.
-    pc.PutCell(10, 23, 'x', 0x4E);
-    EXPECT_EQ(presenter.Render(pc), "");
-    pc.SetCursorPosition(22, 5);
-    rows24.Feed(presenter.Render(pc));
-    EXPECT_FALSE(rows24.cursorVisible);
-
-    // Edits around the row left out, with the relative moves across it.
-    std::mt19937 random(23);
-    for (int step = 0; step < 300; ++step) {
-        int row = 20 + static_cast<int>(random() % 6);
-        int column = 1 + static_cast<int>(random() % 80);
-        pc.PutCell(column, row, static_cast<std::uint8_t>(random()),
-                   static_cast<std::uint8_t>(random()));
-        if (step % 7 == 0) rows24.Feed(presenter.Render(pc));
+    const TerminalSize sizes[] = {{80, 23}, {200, 60}, {80, 24}, {120, 35},
+                                  {80, 25}, {60, 20},  {80, 23}, {132, 43}};
+    for (TerminalSize size : sizes) {
+        SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+        VtGrid terminal(size.columns, size.rows);
+        terminal.Fill(U'Z');
+        presenter.Resize(size);
+        terminal.Feed(presenter.Render(pc));
+        ExpectShown(terminal, pc, ScreenPlacement(size));
+        pc.PutCell(40, 12, static_cast<std::uint8_t>('a' + size.rows % 26), 0x1F);
+        terminal.Feed(presenter.Render(pc));
+        ExpectShown(terminal, pc, ScreenPlacement(size));
     }
-    rows24.Feed(presenter.Render(pc));
-    expectShown("after edits");
-
-    // 25 rows again: the whole screen, row 23 too.
-    presenter.Resize({100, 30});
-    Show();
-    ExpectGridShowsVideo();
 }
 
 TEST_F(PresenterTest, OverAChildsOutputOnlyChangedCellsGoUntilTheNextModeSet) {
     FillWithEverything(pc);
     Show();
     // The child runs on the cleared screen after a mode set and writes its output.
-    pc.SetVideoMode(3);
+    pc.SetVideoMode(platform::kModeColour80);
     pc.SetBlinking(false);
     pc.SetCursorShape(platform::kCursorHiddenStart, 0);
     presenter.Adopt(pc);
@@ -400,7 +436,7 @@ TEST_F(PresenterTest, OverAChildsOutputOnlyChangedCellsGoUntilTheNextModeSet) {
     EXPECT_EQ(grid.At(1, 25).glyph, U'W');
     EXPECT_EQ(grid.At(1, 25).bg, 15);
     // The next mode set repaints everything.
-    pc.SetVideoMode(3);
+    pc.SetVideoMode(platform::kModeColour80);
     pc.SetBlinking(false);
     pc.SetCursorShape(platform::kCursorHiddenStart, 0);
     pc.PutCell(5, 5, 'T', 0x1F);

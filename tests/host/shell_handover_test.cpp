@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/bios.h"
 #include "platform/pc.h"
 #include "shell/keyboard_handover.h"
 #include "support/machine_test.h"
@@ -258,12 +259,12 @@ class TypedTextTest : public MachineTest {
 
 TEST_F(TypedTextTest, ReadsWhatTheProgramTypedAndNothingWhenTheRingIsEmpty) {
     vm.pc().StoreKey(0x1E61);  // type-ahead, discarded by the hand-over
-    TypeIntoKeyboard(CountedText<12>("README12.TXT"));
+    TypeIntoKeyboard(platform::DosName("README12.TXT"));
     EXPECT_EQ(platform::host::TypedText(vm.pc()), "README12.TXT");
     TypeIntoKeyboard("äB"_cp);
     EXPECT_EQ(platform::host::TypedText(vm.pc()), std::string("\x84"  // the PC's ä
                                                               "B"));
-    ClearKeyboardBuffer();
+    bios::ClearKeyboardBuffer();
     EXPECT_EQ(platform::host::TypedText(vm.pc()), "");
 }
 

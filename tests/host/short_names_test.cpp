@@ -14,6 +14,7 @@ namespace {
 using platform::host::DirectoryListing;
 using platform::host::NameBlock;
 using platform::host::ShortNames;
+using platform::host::StoredNames;
 
 // A directory's names as its listing reads them, kinds untold.
 NameBlock Block(const std::vector<std::string>& names) {
@@ -164,6 +165,52 @@ TEST(ShortNames, AComponentNamesTheEntryThatMatchesItBest) {
         }
         ASSERT_NE(found, nullptr) << component;
         EXPECT_EQ(found->hostName, hostName) << component;
+    }
+}
+
+// A FAT volume's directory: each host name with the short name the volume stores for it, as the
+// driver reports it ("" where it reports none), and the alias it gets.
+TEST(ShortNames, OnAFatVolumeAnEntrysStoredNameIsItsAlias) {
+    struct Entry {
+        const char* hostName;
+        const char* stored;
+        const char* alias;
+    };
+    const Entry entries[] = {
+        // Numbered as the volume numbered them, not in sorted order.
+        {"Report_February.pdf", "REPORT~1.PDF", "REPORT~1.PDF"},
+        {"Report_August.pdf", "REPORT~4.PDF", "REPORT~4.PDF"},
+        {"Report_April.pdf", "REPORT~2.PDF", "REPORT~2.PDF"},
+        // Made after the volume was asked: a generated name, none that the volume stores.
+        {"Report_May.pdf", "", "REPORT~3.PDF"},
+        // In the case the driver shows it, an 8.3 name in upper case.
+        {"readme.txt", "readme.txt", "README.TXT"},
+        {"Notes.txt", "NOTES.TXT", "NOTES.TXT"},
+        {"KEEN1.EXE", "KEEN1.EXE", "KEEN1.EXE"},
+        {"Müller.txt", "MÜLLER.TXT", "M\x9aLLER.TXT"},
+        // A device name is never bare, and its tail is not one stored for another entry.
+        {"con.txt", "CON.TXT", "CON~2.TXT"},
+        {"Con notes.txt", "CON~1.TXT", "CON~1.TXT"},
+        {"aux", "aux", "AUX~1"},
+        // What cannot be a short name here: a space, a name code page 437 cannot hold.
+        {"odd name.txt", "ODD NAME.TXT", "ODDNAM~1.TXT"},
+        {"caf\xe9.txt", "CAF\xc9.TXT", "CAF_~1.TXT"},
+        // Two entries the volume gives one name: the first in sorted order keeps it.
+        {"dup-a.txt", "DUP.TXT", "DUP.TXT"},
+        {"dup-b.txt", "DUP.TXT", "DUP-B.TXT"},
+    };
+    NameBlock names;
+    StoredNames stored;
+    for (const Entry& e : entries) {
+        names.Add(e.hostName, 0);
+        if (*e.stored != '\0') stored.Add(e.hostName, e.stored);
+    }
+    stored.Add("gone meanwhile.txt", "GONEME~1.TXT");
+    DirectoryListing listing(std::move(names), nullptr, &stored);
+    for (const Entry& e : entries) {
+        const auto* entry = listing.FindHostName(e.hostName);
+        ASSERT_NE(entry, nullptr) << e.hostName;
+        EXPECT_EQ(entry->alias.View(), e.alias) << e.hostName;
     }
 }
 

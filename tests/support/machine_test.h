@@ -9,6 +9,13 @@
 #include "platform/virtual/virtual_machine.h"
 #include "support/program_state.h"
 
+// A virtual PC of its own with the program freshly loaded: for each case of a table, so that no
+// case sees what the one before it left.
+class FreshMachine : public platform::virtual_pc::VirtualMachine {
+  public:
+    FreshMachine() { ResetProgramState(); }
+};
+
 class MachineTest : public ::testing::Test {
   protected:
     void SetUp() override { ResetProgramState(); }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "browser/list_page.h"
 #include "platform/keys.h"
 #include "shell/startup.h"
 #include "support/machine_test.h"
@@ -32,7 +33,7 @@ inline std::string ListItem(const VideoMemory& video, int line) {
 
 // The line whose bar is lit, 0 when none is.
 inline int HighlightedLine(const VideoMemory& video) {
-    for (int line = 1; line <= 9; ++line)
+    for (int line = 1; line <= kPageLines; ++line)
         if (platform::virtual_pc::AttrAt(video, kItemColumn + 1, kListTop + line) == kBarAttr)
             return line;
     return 0;
@@ -78,6 +79,14 @@ inline std::string PathLine(const VideoMemory& video) {
 inline std::string MessageLine(const VideoMemory& video) {
     return Trimmed(platform::virtual_pc::RowText(video, 12, 26, 54));
 }
+
+// One session of the whole program on a fresh machine, for each case of a table.
+class Session : public FreshMachine {
+  public:
+    std::optional<int> RunTorlane() {
+        return Run([] { TorlaneMain(); });
+    }
+};
 
 class ProgramTest : public MachineTest {
   protected:

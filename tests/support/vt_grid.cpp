@@ -52,8 +52,11 @@ std::string Printable(std::string_view bytes) {
 
 }  // namespace
 
-VtGrid::VtGrid(int columns, int rows)
-    : columns_(columns), rows_(rows), cells_(static_cast<std::size_t>(columns * rows)) {}
+VtGrid::VtGrid(int columns, int rows, bool backgroundErase)
+    : columns_(columns),
+      rows_(rows),
+      backgroundErase_(backgroundErase),
+      cells_(static_cast<std::size_t>(columns * rows)) {}
 
 const VtCell& VtGrid::At(int column, int row) const {
     return cells_[static_cast<std::size_t>((row - 1) * columns_ + column - 1)];
@@ -202,7 +205,8 @@ void VtGrid::Csi(std::string_view params, char intermediate, char final) {
                 Error("partial erase");
                 break;
             }
-            for (VtCell& cell : cells_) cell = VtCell{U' ', -1, pen_.bg, false};
+            for (VtCell& cell : cells_)
+                cell = VtCell{U' ', -1, backgroundErase_ ? pen_.bg : -1, false};
             ++clears;
             break;
         case 'X':
@@ -211,7 +215,7 @@ void VtGrid::Csi(std::string_view params, char intermediate, char final) {
             for (int column = cursorColumn;
                  column < cursorColumn + Param(n, 0, 1) && column <= columns_; ++column)
                 cells_[static_cast<std::size_t>((cursorRow - 1) * columns_ + column - 1)] =
-                    VtCell{U' ', pen_.fg, pen_.bg, false, true};
+                    VtCell{U' ', pen_.fg, backgroundErase_ ? pen_.bg : -1, false, true};
             break;
         case 'm':
             Sgr(params);

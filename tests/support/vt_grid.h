@@ -1,6 +1,6 @@
 // A small terminal for the tests: replays what the presenter sends into a grid of cells with
 // their glyphs and colours, the way xterm and its kin would show it (erasing in the current
-// background). It knows the sequences
+// background), or GNU screen and kitty (erasing in the default one). It knows the sequences
 // the presenter may use and reports every other byte as an error, so a test also sees output
 // that a real terminal would take differently.
 #pragma once
@@ -23,7 +23,8 @@ struct VtCell {
 
 class VtGrid {
   public:
-    VtGrid(int columns, int rows);
+    // backgroundErase: clearing and ECH leave the pen's background, as xterm's do.
+    VtGrid(int columns, int rows, bool backgroundErase = true);
 
     void Feed(std::string_view bytes);
     // Fills every cell with a glyph in default colours, as a screen left by someone else.
@@ -54,6 +55,7 @@ class VtGrid {
 
     int columns_;
     int rows_;
+    bool backgroundErase_;
     std::vector<VtCell> cells_;
     VtCell pen_;
     bool decGraphics_ = false;

@@ -81,7 +81,7 @@ void Paint(Pc& pc, const std::string& keys, const std::string& mouseLine) {
 }
 
 void ModeSet(Pc& pc) {
-    pc.SetVideoMode(3);
+    pc.SetVideoMode(platform::kModeColour80);
     pc.SetBlinking(false);
     pc.SetCursorShape(platform::kCursorHiddenStart, 0);
 }
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
         if (mouse.Installed()) {
             std::uint16_t x = 0, y = 0, buttons = 0, count = 0;
             mouse.GetPosition(x, y, buttons);
-            mouse.GetPressCount(0, count);
+            mouse.GetPressCount(mouse::kLeftButton, count);
             presses += count;
             if (x != lastX || y != lastY || buttons != lastButtons || count > 0) {
                 lastX = x;
