@@ -54,6 +54,14 @@ pane_colours() { tm capture-pane -e -p -t main; }
 # Screen row n, from 1.
 row() { tm capture-pane -p -t main -S "$(($1 - 1))" -E "$(($1 - 1))"; }
 pane_flag() { tm display -p -t main "#{$1}"; }
+# The pane's flags, read again at each call (so that wait_until polls them): flags_are 10
+# alternate_on mouse_any_flag.
+flags_are() {
+    local want=$1 flag got=
+    shift
+    for flag; do got+=$(pane_flag "$flag"); done
+    [ "$got" = "$want" ]
+}
 keys() { tm send-keys -t main "$@"; }
 type_text() { tm send-keys -t main -l -- "$1"; }
 # Runs a command line in the pane's shell.

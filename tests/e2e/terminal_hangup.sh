@@ -26,7 +26,7 @@ enter_state() {
         editor)
             open_file f 'FAILS    EXE' || return 1
             keys p
-            wait_until [ "$(pane_flag cursor_flag)" = 1 ]
+            wait_until flags_are 1 cursor_flag
             ;;
         child)
             open_file s 'SLEEPER  EXE' || return 1
