@@ -12,6 +12,7 @@
 
 #include "platform/host/host_files.h"
 #include "platform/host/host_io.h"
+#include "platform/host/locale_text.h"
 #include "platform/host/message_lines.h"
 #include "platform/pc.h"
 #include "platform/text_codec.h"
@@ -151,6 +152,14 @@ std::string RefusalText(HandOverFileResult result, int error) {
             return " is not a regular file";
         case HandOverFileResult::kNotOwnedByUser:
             return " belongs to another user";
+        case HandOverFileResult::kOtherLinks:
+            return " has another name too (a hard link)";
+        case HandOverFileResult::kNotEmpty:
+            return " is not empty";
+        case HandOverFileResult::kOpenToOthers:
+            return " is open to other users";
+        case HandOverFileResult::kReadOnly:
+            return " is read-only";
         default:
             return std::string(": ") + std::strerror(error);
     }
@@ -204,26 +213,43 @@ std::string TypedText(const Pc& pc) {
     return text;
 }
 
+namespace {
+
+// What the opened file is, judged on its descriptor, so that nothing can change between the
+// check and the write.
+HandOverFileResult Judge(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return HandOverFileResult::kSystemError;
+    if (!S_ISREG(info.st_mode)) return HandOverFileResult::kNotRegularFile;
+    if (info.st_uid != geteuid()) return HandOverFileResult::kNotOwnedByUser;
+    if (info.st_nlink != 1) return HandOverFileResult::kOtherLinks;
+    if (info.st_size != 0) return HandOverFileResult::kNotEmpty;
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) return HandOverFileResult::kOpenToOthers;
+    // Root may open any file for writing; the owner's bit says whether it is meant to be.
+    if ((info.st_mode & S_IWUSR) == 0) return HandOverFileResult::kReadOnly;
+    return HandOverFileResult::kWritten;
+}
+
+}  // namespace
+
 HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view directory,
                                      const std::optional<std::string>& name) {
     // No O_CREAT: the shell function made the file. O_NONBLOCK: opening a FIFO never waits.
-    // No O_TRUNC: a file is emptied only once it has passed the checks.
+    // No O_TRUNC: what the file holds is never thrown away.
+    //
+    // The directory part is resolved as in any path, symbolic links included, as mktemp
+    // resolved it when it made the file: TMPDIR often passes through a link of the user's own
+    // (a home or /tmp on another disk). What may be written is judged on the opened file
+    // itself: only a file just as mktemp makes it passes, empty, with no other name, the
+    // user's and open to no one else, so whichever way the path led, no data is overwritten and
+    // none is shown to anybody else. The last component alone is never followed.
     int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP) return HandOverFileResult::kSymbolicLink;
         if (errno == EISDIR || errno == ENXIO) return HandOverFileResult::kNotRegularFile;
         return HandOverFileResult::kSystemError;
     }
-    struct stat info {};
-    HandOverFileResult result = HandOverFileResult::kWritten;
-    if (fstat(fd, &info) != 0)
-        result = HandOverFileResult::kSystemError;
-    else if (!S_ISREG(info.st_mode))
-        result = HandOverFileResult::kNotRegularFile;
-    else if (info.st_uid != geteuid())
-        result = HandOverFileResult::kNotOwnedByUser;
-    else if (ftruncate(fd, 0) != 0)
-        result = HandOverFileResult::kSystemError;
+    HandOverFileResult result = Judge(fd);
     if (result != HandOverFileResult::kWritten) {
         const int error = errno;
         close(fd);
@@ -234,7 +260,8 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
     bytes += '\0';
     if (name) bytes.append(*name).append(1, '\0');
     // The whole record in one write. A write cut short (a full disk, a file-size limit) is
-    // taken back, so that the shell never finds half a record.
+    // taken back, leaving the file empty as it was, so that the shell never finds half a
+    // record.
     ssize_t n = 0;
     do {
         n = write(fd, bytes.data(), bytes.size());
@@ -289,7 +316,13 @@ void ShellHandOver::Deliver(std::uint8_t exitCode, const Pc& pc) {
         }
         return;
     }
-    const bool nameLost = word && !TypeIntoTerminal(QuoteForAnyShell(*word));
+    // A shell's line editor drops or replaces bytes that are no character of its encoding, so
+    // a name is typed only as text; the file above takes any bytes.
+    const bool typable = word && LocaleCharset().IsText(*word);
+    if (word && !typable)
+        SayOnStandardError(
+            "the name is not valid text in the terminal's encoding, so it is not typed");
+    const bool nameLost = word && (!typable || !TypeIntoTerminal(QuoteForAnyShell(*word)));
     const bool moved = directory != shellDirectory_;
     if (nameLost || moved) SayOnStandardError(InstallHint(nameLost));
     if (moved) SayOnStandardError(FollowHint(directory));

@@ -144,10 +144,10 @@ PcConfig Terminal::Probe() {
 }
 
 std::string Terminal::SizeAdvice() const {
-    return "torlane: the terminal is " + std::to_string(probedSize_.columns) + " x " +
+    return "the terminal is " + std::to_string(probedSize_.columns) + " x " +
            std::to_string(probedSize_.rows) + ", and " + std::to_string(kColumns) + " x " +
            std::to_string(kFewestRows) +
-           " is needed: enlarge the window (inside tmux or screen, the pane).\n";
+           " is needed: enlarge the window (inside tmux or screen, the pane).";
 }
 
 TerminalSize Terminal::QuerySize() const {
@@ -162,6 +162,8 @@ void Terminal::Write(std::string_view bytes) const {
 
 void Terminal::SetRaw() {
     tcsetattr(fd_, TCSANOW, &raw_);
+    // Only now that a key is a key again.
+    signals::HeedKeySignals();
 }
 void Terminal::SetUserModes() {
     tcsetattr(fd_, TCSANOW, &user_);
@@ -244,6 +246,12 @@ void Terminal::Present(const Pc& pc) {
                 events.begin() + static_cast<std::ptrdiff_t>(before), events.end(),
                 [](const InputEvent& event) { return event.kind == InputEvent::Kind::kMouse; }),
             events.end());
+    }
+    // A key the terminal took while it was cooked for a child, whose signal came late, threw
+    // away what was sent after it.
+    if (signals::TakeKeyFlush()) {
+        out_ += takeBackSequence_;
+        presenter_.Invalidate();
     }
     // A child may have left the alternate screen; entering it again clears it in many
     // terminals, which matters only once the frame is sent in full anyway.
@@ -366,6 +374,7 @@ void Terminal::HandOver() {
     switch (state_) {
         case State::kFullScreen:
             if (!Alive()) return;
+            signals::IgnoreKeySignals();
             LeaveFullScreen(kClearScreen);
             SetUserModes();
             if (lastPc_)
@@ -375,6 +384,7 @@ void Terminal::HandOver() {
             state_ = State::kChildOnAlternate;
             break;
         case State::kDosScreen:
+            signals::IgnoreKeySignals();
             SetUserModes();
             state_ = State::kChildOnNormal;
             break;

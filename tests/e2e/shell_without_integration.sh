@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The binary run straight from bash, zsh and fish: after F1 the line on standard error that
 # says how to load the integration, none after Esc, and after /DN the quoted name typed into
-# the terminal where the kernel allows it (otherwise the same line says it was not typed).
+# the terminal where the kernel allows it and the name is valid text (otherwise the same line
+# says it was not typed).
 source "$(dirname "$0")/harness.bash"
 
 tiocsti_allowed() {
@@ -72,6 +73,24 @@ for kind in bash zsh fish; do
         hint_joined | grep -qF "the name was not typed" || fail "no hint for the name"
         hint_fits
     fi
+
+    # A name that is not UTF-8 would reach the shell changed (bash drops the lone lead byte and
+    # reads -rf, past the ./ in front): it is not typed, and the hint says so.
+    odd=$WORK/cases/$kind-odd
+    mkdir -p "$odd"
+    : >"$odd/"$'\xc3-rf'
+    run "cd $odd"
+    clear_screen
+    start_torlane /DN
+    browse_here
+    down
+    keys F1
+    next_prompt
+    [[ -z $LINE ]] || fail "a name that is not UTF-8 was typed: $LINE"
+    hint_joined | grep -qF "the name was not typed" || fail "no hint for the name that is not UTF-8"
+    messages_joined | grep -qF "torlane: the name is not valid text in the terminal's encoding" ||
+        fail "no reason for the name that is not UTF-8"
+    hint_fits
 done
 
 # A copy of the binary outside the build tree, with no integration beside it: the configured

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "host/temp_tree.h"
@@ -10,6 +11,7 @@
 #include "platform/host/dos_emulator.h"
 #include "platform/host/editor_stand_in.h"
 #include "platform/host/host_files.h"
+#include "platform/host/terminal_signals.h"
 #include "platform/machine.h"
 #include "platform/virtual/virtual_machine.h"
 
@@ -88,6 +90,35 @@ TEST_F(ChildProgramsTest, ExitCodesWithTheirKind) {
     EXPECT_EQ(children->TakeExitCode(), 2 * 256 + 15);
     EXPECT_EQ(children->Execute("C:\\BIN\\INT.EXE", ""), 0);
     EXPECT_EQ(children->TakeExitCode(), 1 * 256 + 2);
+}
+
+// Torlane ignores the keys' signals while a child has the terminal; the child gets the default,
+// unless the user started Torlane with them ignored.
+TEST_F(ChildProgramsTest, TheChildGetsTheKeysSignalsAsTorlaneFoundThem) {
+    tree.File("bin/ign.exe",
+              "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > '" +
+                  tree.Path("record") + "'\n",
+              0755);
+    // SIGINT is bit 1, SIGQUIT bit 2 of the mask.
+    const auto keySignalsIgnored = [&] {
+        EXPECT_EQ(children->Execute("C:\\BIN\\IGN.EXE", ""), 0);
+        return std::stoull(tree.Read("record"), nullptr, 16) & 0x6;
+    };
+    namespace signals = platform::host::signals;
+    signals::IgnoreKeySignals();
+    EXPECT_EQ(keySignalsIgnored(), 0u);
+    signals::HeedKeySignals();
+
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGQUIT, &ignore, &before);
+    signals::IgnoreKeySignals();
+    EXPECT_EQ(keySignalsIgnored(), 0x4u);
+    signals::HeedKeySignals();
+    struct sigaction after {};
+    sigaction(SIGQUIT, &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN) << "the user's own disposition is put back";
 }
 
 TEST_F(ChildProgramsTest, StartFailures) {

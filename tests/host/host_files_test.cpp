@@ -456,7 +456,7 @@ TEST_F(HostFilesTest, TypedPathsInTheFormThePathSplitTakes) {
     for (int i = 0; i < 6; ++i) six += "/directory level";
     tree.Dir("home/user" + six + "/gggg");
     const std::string tooDeep = "~" + six + "/gggg/*.*";  // C:\HOME\USER, 54, \GGGG: 71
-    CountedText<67> dir;
+    DosPath dir;
     CountedText<8> name;
     CountedText<4> ext;
     EXPECT_FALSE(platform::SplitPath(files.TypedPath(tooDeep).View(), dir, name, ext));
