@@ -154,15 +154,15 @@ std::uint16_t DosEmulator::CommandFor(const std::string& hostPath, std::string_v
 
 std::string DosEmulator::EndNotice() const {
     if (!missing_) return {};
-    std::string line = "torlane: ";
+    std::string notice;
     if (chosen_.empty())
-        line += "no DOS emulator (dosbox-x, dosbox-staging or dosbox) was found along PATH";
+        notice = "no DOS emulator (dosbox-x, dosbox-staging or dosbox) was found along PATH";
     else
-        line.append("the DOS emulator TORLANE_DOS_EMULATOR names (")
+        notice.append("the DOS emulator TORLANE_DOS_EMULATOR names (")
             .append(chosen_)
             .append(") was not found");
-    line += ", so DOS programs cannot run: install one, such as Debian's package dosbox\n";
-    return line;
+    notice += ", so DOS programs cannot run: install one, such as Debian's package dosbox";
+    return notice;
 }
 
 }  // namespace platform::host

@@ -20,6 +20,16 @@ std::size_t Columns(std::string_view text) {
     return columns;
 }
 
+// A quote counts only where it closes: an apostrophe in prose ("Debian's") is a letter.
+bool Closes(std::string_view message, std::size_t open) {
+    const char quote = message[open];
+    for (std::size_t i = open + 1; i < message.size(); ++i) {
+        if (message[i] == quote) return true;
+        if (message[i] == '\\' && quote == '"') ++i;
+    }
+    return false;
+}
+
 // The message split at blanks outside quotes, as sh reads quotes: a backslash outside single
 // quotes takes the next character with it.
 std::vector<std::string_view> Words(std::string_view message) {
@@ -32,7 +42,7 @@ std::vector<std::string_view> Words(std::string_view message) {
             ++i;
         } else if (quote != 0) {
             if (c == quote) quote = 0;
-        } else if (c == '\'' || c == '"') {
+        } else if ((c == '\'' || c == '"') && Closes(message, i)) {
             quote = c;
         } else if (c == ' ') {
             if (i > start) words.push_back(message.substr(start, i - start));

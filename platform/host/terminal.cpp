@@ -144,10 +144,10 @@ PcConfig Terminal::Probe() {
 }
 
 std::string Terminal::SizeAdvice() const {
-    return "torlane: the terminal is " + std::to_string(probedSize_.columns) + " x " +
+    return "the terminal is " + std::to_string(probedSize_.columns) + " x " +
            std::to_string(probedSize_.rows) + ", and " + std::to_string(kColumns) + " x " +
            std::to_string(kFewestRows) +
-           " is needed: enlarge the window (inside tmux or screen, the pane).\n";
+           " is needed: enlarge the window (inside tmux or screen, the pane).";
 }
 
 TerminalSize Terminal::QuerySize() const {

@@ -27,7 +27,8 @@ class Terminal : public Display, public InputSource {
     // The display checks, for the machine's configuration.
     PcConfig Probe();
     bool HasMouse() const { return caps_.mouse; }
-    // For standard error after "no EGA/VGA": the size found, the size needed, what to do.
+    // The message for standard error after "no EGA/VGA": the size found, the size needed, what
+    // to do.
     std::string SizeAdvice() const;
 
     void Present(const Pc& pc) override;

@@ -37,15 +37,18 @@ tm() { tmux -u -L "$SOCKET" "$@"; }
 pane_text() { tm capture-pane -p -t main; }
 # With wrapped lines joined, for long messages.
 joined_text() { tm capture-pane -p -J -t main; }
-# With Torlane's lines on standard error each joined into one: they go on, indented, under
+# Torlane's lines on standard error each joined into one: they go on, indented, under
 # "torlane: ".
-messages_joined() {
-    pane_text | awk '
+join_messages() {
+    awk '
         /^torlane: / { if (m != "") print m; m = $0; next }
         m != "" && /^         [^ ]/ { sub(/^ +/, ""); m = m " " $0; next }
         { if (m != "") print m; m = ""; print }
         END { if (m != "") print m }'
 }
+messages_joined() { pane_text | join_messages; }
+# The lines, from standard input, that reach the 80th column: a message broken mid-word.
+lines_too_long() { awk 'length > 79'; }
 # With the colours, so that a moved highlight counts as a change.
 pane_colours() { tm capture-pane -e -p -t main; }
 # Screen row n, from 1.

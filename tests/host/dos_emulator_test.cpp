@@ -135,7 +135,6 @@ TEST_F(DosEmulatorTest, WithoutAnEmulatorTheStartFailsAndTheEndNamesThePackage) 
     EXPECT_EQ(Run(nullptr, tree.Path("bin"), "C:\\GAMES\\TAIL.COM", ""), dos_error::kFileNotFound);
     EXPECT_NE(emulator->EndNotice().find("Debian's package dosbox"), std::string::npos)
         << emulator->EndNotice();
-    EXPECT_EQ(emulator->EndNotice().back(), '\n');
 
     // A chosen emulator that is not there is not replaced by another.
     Emulator("bin/dosbox");

@@ -33,6 +33,9 @@ TEST(MessageLinesTest, BreaksBetweenWordsBeforeColumnEighty) {
              "\"source /a b/torlane.bash\" to ~/.bashrc\n"},
         {std::string(60, 'q') + " cd 'it'\\''s a b'",
          "torlane: " + std::string(60, 'q') + " cd\n" + indent + "'it'\\''s a b'\n"},
+        // An apostrophe that opens no quote is part of a word.
+        {std::string(60, 'q') + " Debian's package dosbox is here",
+         "torlane: " + std::string(60, 'q') + " Debian's\n" + indent + "package dosbox is here\n"},
         // Columns, not bytes: 79 columns of umlauts, 148 bytes, fit.
         {Umlauts(35) + " " + Umlauts(34), "torlane: " + Umlauts(35) + " " + Umlauts(34) + "\n"},
     };
