@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_codec.h"
+
 namespace {
 
 char ColourDigit(const VTermColor& colour, bool foreground) {
@@ -22,24 +24,6 @@ char ColourDigit(const VTermColor& colour, bool foreground) {
         return '.';
     if (!VTERM_COLOR_IS_INDEXED(&colour) || colour.indexed.idx > 15) return '?';
     return "0123456789abcdef"[colour.indexed.idx];
-}
-
-void AppendUtf8(std::string& out, std::uint32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Answers the terminal would send (to a query of the device's attributes) go nowhere.
@@ -79,7 +63,7 @@ int main(int argc, char** argv) {
             if (cell.chars[0] != static_cast<std::uint32_t>(-1)) {
                 if (cell.chars[0] == 0) text += ' ';
                 for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-                    AppendUtf8(text, cell.chars[i]);
+                    platform::AppendUtf8(text, cell.chars[i]);
             }
             colours += ColourDigit(cell.fg, true);
             colours += ColourDigit(cell.bg, false);
