@@ -2,8 +2,9 @@
 # `cpack -G DEB` makes a Debian package holding the binary, the shell integration, the
 # compressed manual page, the copyright file and the changelog under /usr, with the terminfo
 # library among its dependencies (and, with the C++ runtime linked in, not the compiler's
-# runtime libraries), that lintian has no error or warning for; unpacked into a scratch root,
-# the integration's comments name where it is, and the binary runs and shows its usage text.
+# runtime libraries), that lintian has no error or warning for (nor, hardened, an
+# informational finding); unpacked into a scratch root, the integration's comments name where
+# it is, and the binary runs and shows its usage text.
 source "$(dirname "$0")/harness.bash"
 
 command -v dpkg-shlibdeps >/dev/null || abort "missing: dpkg-shlibdeps (dpkg-dev)"
@@ -42,8 +43,15 @@ for kind in bash zsh fish; do
         fail "torlane.$kind does not name /usr/share/torlane/: $(head -n 2 "$WORK/root/usr/share/torlane/torlane.$kind")"
 done
 
-# Root gets a notice on standard error; the findings go to standard output.
-findings=$(lintian --fail-on error,warning "$package" 2>/dev/null) || fail "lintian: ${findings:-failed}"
+# Root gets a notice on standard error; the findings go to standard output. A build with
+# optimisation and without the sanitizers is hardened, and has no informational finding either.
+levels=error,warning
+if grep -qx 'TORLANE_SANITIZE:BOOL=OFF' "$BUILD_DIR/CMakeCache.txt" &&
+    ! grep -qx 'CMAKE_BUILD_TYPE:STRING=Debug' "$BUILD_DIR/CMakeCache.txt"; then
+    levels+=,info
+fi
+findings=$(lintian --display-info --fail-on "$levels" "$package" 2>/dev/null) ||
+    fail "lintian: ${findings:-failed}"
 
 # The usage text needs a terminal: the display checks come first.
 out=$(env -i TERM=xterm LANG=C.UTF-8 PATH=/usr/bin:/bin \
