@@ -34,7 +34,7 @@ struct BrowserState {
     EntryTable table;
     std::uint8_t prevItemCount = 0;
     std::uint16_t changeResult = 0;
-    bool tooDeep = false;  // the directory chosen has no DOS path
+    bool tooDeep = false;  // the directory asked for or chosen has no DOS path
 };
 
 void OpenPathLine(WindowSlot& slot, std::uint8_t windowNo) {
@@ -140,10 +140,10 @@ Outcome PagePass(BrowserState& state, WindowSlot& slot, std::uint8_t windowNo,
         return Outcome::NewDirectory;
     }
     if (IsDirectory(chosen)) {
-        // A directory deeper than a DOS path expands to nothing; it is not found, rather than
+        // A directory deeper than a DOS path is not found, rather than cut to an ancestor or
         // the empty text that would leave everything as it is.
-        platform::DosPath expanded = dos::FExpand(chosen.name.View());
-        if (expanded.Empty()) {
+        const platform::DosFilePath expanded = dos::FExpand(chosen.name.View());
+        if (expanded.Empty() || expanded.Length() > platform::DosPath::Capacity()) {
             state.tooDeep = true;
             return Outcome::NewDirectory;
         }
@@ -210,7 +210,7 @@ void WritePathLine(std::string_view path, std::uint8_t width) {
     crt::Write(path.substr(path.size() - room));
 }
 
-void Browse(platform::DosPath& dirText, platform::DosName& maskText,
+void Browse(platform::DosPath& dirText, bool tooDeep, platform::DosName& maskText,
             const ExtensionFilters& filters, std::uint8_t windowNo, bool& f1Exit) {
     WindowSlot& slot = WindowTable[windowNo];
     slot.gapAfter[1] = 0;
@@ -219,6 +219,7 @@ void Browse(platform::DosPath& dirText, platform::DosName& maskText,
     crt::WriteLine(" Bitte Laufwerk, Verzeichnis und Datei wählen:"_cp.View());
 
     BrowserState state;
+    state.tooDeep = tooDeep;
     while (DirectoryPass(state, slot, windowNo, dirText, maskText, filters, f1Exit)) {
     }
 }

@@ -11,8 +11,9 @@
 // windowNo until a file is chosen (maskText its name), F1 (f1Exit, maskText the highlighted
 // name) or Esc; the last two and every failure set CancelFlag. dirText comes back as the
 // directory shown last, which is then current; after a failure ReturnHome has run. f1Exit is
-// written only after a menu run, so the caller clears it.
-void Browse(platform::DosPath& dirText, platform::DosName& maskText,
+// written only after a menu run, so the caller clears it. With tooDeep the directory asked for
+// is longer than a DOS path, which dirText could not hold: it is not found.
+void Browse(platform::DosPath& dirText, bool tooDeep, platform::DosName& maskText,
             const ExtensionFilters& filters, std::uint8_t windowNo, bool& f1Exit);
 
 // Writes a blank and the path into the current one-line window of the given width. A path too

@@ -1,7 +1,7 @@
 // DOS paths and masks. The input is four lines: a current directory, a name to resolve against
 // it, a mask and a file name. Invariants: a resolved path is a full upper-case DOS path with no
 // empty, "." or ".." component; resolving it again, from anywhere, gives itself; the limit of a
-// DOS path is the only difference between the two resolutions; a split puts the path back
+// file's full path is the only difference between the two resolutions; a split puts the path back
 // together; every name matches "*.*" and itself, a mask with a character made "?" matches at
 // least what it matched, and case never matters.
 #include <cstddef>
@@ -16,6 +16,7 @@
 
 namespace {
 
+using platform::DosFilePath;
 using platform::DosPath;
 using platform::IsPathSeparator;
 using platform::MatchesAttributes;
@@ -50,10 +51,10 @@ void CheckFullPath(std::string_view full) {
 
 void CheckResolve(std::string_view currentDir, std::string_view name) {
     CountedText<255> text;
-    DosPath full;
+    DosFilePath full;
     bool fits = ResolvePath(currentDir, name, full);
     bool resolved = ResolvePathText(currentDir, name, text);
-    FUZZ_CHECK(fits == (resolved && text.Length() <= DosPath::Capacity()));
+    FUZZ_CHECK(fits == (resolved && text.Length() <= DosFilePath::Capacity()));
     if (!resolved) return;
     if (fits) FUZZ_CHECK(full.View() == text.View());
     CheckFullPath(text.View());
@@ -72,8 +73,11 @@ void CheckSplit(std::string_view path) {
     DosPath dir;
     CountedText<8> base;
     CountedText<4> ext;
-    SplitPath(path, dir, base, ext);
+    const bool dirFits = SplitPath(path, dir, base, ext);
     FUZZ_CHECK(path.substr(0, dir.Length()) == dir.View());
+    // A cut directory is reported, so that it is never taken for one of its ancestors.
+    const std::size_t dirEnd = path.find_last_of("\\/:");
+    FUZZ_CHECK(dirFits == (dirEnd == std::string_view::npos || dirEnd < dir.Capacity()));
     if (dir.Length() < dir.Capacity())
         FUZZ_CHECK(dir.Empty() || IsPathSeparator(static_cast<char>(dir.Last())) ||
                    dir.Last() == ':');

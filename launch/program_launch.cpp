@@ -1,8 +1,11 @@
 #include "launch/program_launch.h"
 
+#include <string_view>
+
 #include "platform/dos.h"
 #include "platform/text_screen.h"
 #include "toolkit/clock.h"
+#include "toolkit/line_editor.h"
 #include "toolkit/message_boxes.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
@@ -10,6 +13,23 @@
 #include "toolkit/video.h"
 #include "toolkit/window_drawing.h"
 #include "toolkit/window_slots.h"
+
+namespace {
+
+constexpr std::string_view kCannot = "Kann ";
+
+// "Kann " and the path in capitals. A path too long for the box shows its end, so that the
+// file's name stays in view, behind the marker of the path lines.
+CountedText<79> CannotStartLine(const CountedText<80>& path) {
+    const CountedText<255> upper = UpperText(path);
+    const std::size_t room = kAbortLineLength - kCannot.size();
+    CountedText<79> line(kCannot);
+    if (upper.Length() <= room) return line.Append(upper);
+    line.Append(kMoreLeftMark);
+    return line.Append(upper.View().substr(upper.Length() - (room - 1)));
+}
+
+}  // namespace
 
 void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters, bool useEditor) {
     SwitchClock(clock_mode::kStop);
@@ -24,9 +44,7 @@ void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters,
         SetCursorShape(CursorKind::Hidden);
         SetBlinkMode(BlinkFlag);
         if (startError != 0) {
-            CountedText<79> line1("Kann ");
-            line1.Append(UpperText(path));
-            AbortBox(line1, "nicht ausführen"_cp, false);
+            AbortBox(CannotStartLine(path), "nicht ausführen"_cp, false);
             CancelFlag = false;
         }
         // A failed start leaves no exit code, so this shows only over a child's own screen.
@@ -49,7 +67,8 @@ void RunEditor(const CountedText<80>& file) {
     dos::SwapVectors();
     // The directory just browsed first, then PATH; found nowhere, the empty name cannot start.
     CountedText<79> found = dos::FSearch("EDIT.COM", dos::GetEnv("PATH").View());
-    CountedText<79> editor = found.Empty() ? found : CountedText<79>(dos::FExpand(found.View()));
+    const platform::DosFilePath editor =
+        found.Empty() ? platform::DosFilePath() : dos::FExpand(found.View());
     dos::Exec(editor.View(), file.View());
     std::uint16_t startError = dos::DosError();
     dos::SwapVectors();

@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "platform/text_screen.h"
 #include "toolkit/clock.h"
+#include "toolkit/double_click.h"
 #include "toolkit/numbered.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
@@ -244,7 +245,7 @@ void PressOnce(Run& run) {
         return;
     }
     run.done = true;
-    RememberChoosingPress(run.mouse);
+    RememberChoosingPress(run.mouse.pressTime);
 }
 
 // One pass after its wait, or the first pass (LastKey kMouseEventKey, but no mouse event came).

@@ -1,29 +1,13 @@
 #include "menu/mouse_input.h"
 
-#include "platform/dos.h"
 #include "platform/mouse.h"
-#include "toolkit/shared_state.h"
+#include "toolkit/double_click.h"
 
 namespace {
 constexpr std::uint16_t kCentreX = 316;
 constexpr std::uint16_t kCentreY = 96;
 constexpr int kDeadZoneX = 50;
 constexpr int kDeadZoneY = 15;
-constexpr std::int32_t kHundredthsPerDay = 24 * 60 * 60 * 100;
-constexpr std::int32_t kDoubleClickTime = 40;  // hundredths of a second
-
-std::int32_t TimeOfDay() {
-    std::uint8_t hour = 0, minute = 0, second = 0, hundredths = 0;
-    dos::GetTime(hour, minute, second, hundredths);
-    return ((hour * 60 + minute) * 60 + second) * 100 + hundredths;
-}
-
-// A clock set back makes the time since the last choice large, never negative.
-bool SoonAfterAChoosingPress(std::int32_t now) {
-    if (ChoosingPressTime == kNoChoosingPress) return false;
-    const std::int32_t elapsed = (now - ChoosingPressTime + kHundredthsPerDay) % kHundredthsPerDay;
-    return elapsed <= kDoubleClickTime;
-}
 }  // namespace
 
 void StartMenuMouse(MenuMouse& mouse) {
@@ -67,20 +51,12 @@ bool PollMouse(MenuMouse& mouse) {
     mouse.pressColumn = pressX / mouse::kUnitsPerCell + 1;
     mouse.pressRow = pressY / mouse::kUnitsPerCell + 1;
     if (mouse.pressCount == 1) {
-        mouse.pressTime = TimeOfDay();
-        if (SoonAfterAChoosingPress(mouse.pressTime)) mouse.pressCount = 0;
+        mouse.pressTime = PressTime();
+        if (SecondHalfOfDoubleClick(mouse.pressTime)) mouse.pressCount = 0;
     }
     mouse.mouseMoved =
         mouse.mouseLeft || mouse.mouseRight || mouse.mouseUp || mouse.mouseDown || mouse.wheel != 0;
     return mouse.mouseMoved || mouse.pressCount > 0;
-}
-
-void RememberChoosingPress(const MenuMouse& mouse) {
-    ChoosingPressTime = mouse.pressTime;
-}
-
-void ForgetChoosingPress() {
-    ChoosingPressTime = kNoChoosingPress;
 }
 
 void IgnoreMovement(MenuMouse& mouse) {

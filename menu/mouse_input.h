@@ -30,12 +30,8 @@ void StartMenuMouse(MenuMouse& mouse);
 // Before every wait: the pointer to the centre and the dead zone around it.
 void CentreMouse(MenuMouse& mouse);
 // True when the pointer left the dead zone, the wheel turned or the left button was pressed. A
-// single press soon after one that chose an item is dropped: it is the second half of a double
-// click.
+// single press soon after one that chose something is dropped: it is the second half of a
+// double click.
 bool PollMouse(MenuMouse& mouse);
-// The press of the last poll chose an item.
-void RememberChoosingPress(const MenuMouse& mouse);
-// A key came: the next press is no second half of a double click.
-void ForgetChoosingPress();
 // The push and the wheel of the last poll do not move the highlight.
 void IgnoreMovement(MenuMouse& mouse);

@@ -46,8 +46,9 @@ class DosFiles {
     virtual std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
                                     SearchRec& rec) = 0;
     virtual std::uint16_t FindNext(SearchRec& rec) = 0;
-    // A full upper-case DOS path against the current drive and directory.
-    virtual DosPath ExpandPath(std::string_view name) = 0;
+    // A full upper-case DOS path against the current drive and directory; a file's path may
+    // pass the 67 characters of a directory's. Empty when even that does not hold it.
+    virtual DosFilePath ExpandPath(std::string_view name) = 0;
     // A path as the user typed it, in the form the path split takes. A host whose names are
     // longer than 8.3 reads "~" at the start as the user's home directory and a last component
     // given by its host name as that entry's short name, and gives a directory too long for

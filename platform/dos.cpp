@@ -87,11 +87,11 @@ void FindNext(SearchRec& rec) {
     TheMachine().dos.dosError = Host().files->FindNext(rec);
 }
 
-void FSplit(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext) {
-    platform::SplitPath(path, dir, name, ext);
+bool FSplit(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext) {
+    return platform::SplitPath(path, dir, name, ext);
 }
 
-DosPath FExpand(std::string_view name) {
+DosFilePath FExpand(std::string_view name) {
     return Host().files->ExpandPath(name);
 }
 

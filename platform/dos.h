@@ -9,6 +9,7 @@
 namespace dos {
 
 using platform::DosDateTime;
+using platform::DosFilePath;
 using platform::DosName;
 using platform::DosPath;
 using platform::DosPathList;
@@ -35,8 +36,9 @@ std::uint16_t DosError();
 void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec);
 void FindNext(SearchRec& rec);
 
-void FSplit(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext);
-DosPath FExpand(std::string_view name);
+// False when the directory is longer than a DOS path, and so cut to one of its ancestors.
+bool FSplit(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext);
+DosFilePath FExpand(std::string_view name);
 // A typed path in the form FSplit takes: host names and "~" become their DOS forms.
 DosPathList TypedPath(std::string_view typed);
 // Whether the file of that full path runs as a program (else it opens in the editor).

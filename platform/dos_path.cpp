@@ -31,7 +31,7 @@ constexpr std::array<char, 256> kNameCapitals = [] {
 
 }  // namespace
 
-void SplitPath(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext) {
+bool SplitPath(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext) {
     std::size_t dirEnd = 0;
     for (std::size_t i = 0; i < path.size(); ++i)
         if (IsPathSeparator(path[i]) || path[i] == ':') dirEnd = i + 1;
@@ -41,6 +41,7 @@ void SplitPath(std::string_view path, DosPath& dir, CountedText<8>& name, Counte
     if (dot == std::string_view::npos) dot = rest.size();
     name.Assign(rest.substr(0, dot));
     ext.Assign(rest.substr(dot));
+    return dirEnd <= dir.Capacity();
 }
 
 char UpperAscii(char c) {
@@ -51,11 +52,11 @@ char UpperNameChar(char c) {
     return kNameCapitals[static_cast<std::uint8_t>(c)];
 }
 
-bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& full) {
+bool ResolvePath(std::string_view currentDir, std::string_view name, DosFilePath& full) {
     CountedText<255> text;
-    if (!ResolvePathText(currentDir, name, text) || text.Length() > DosPath::Capacity())
+    if (!ResolvePathText(currentDir, name, text) || text.Length() > DosFilePath::Capacity())
         return false;
-    full = DosPath(text.View());
+    full = DosFilePath(text.View());
     return true;
 }
 

@@ -14,13 +14,13 @@ inline bool IsPathSeparator(char c) {
 }
 
 // Directory up to its last separator or colon, name up to the next dot, the rest with the dot
-// as the extension; each part cut to its capacity.
-void SplitPath(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext);
+// as the extension; each part cut to its capacity. Returns false when the directory was cut.
+bool SplitPath(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext);
 
 // A name resolved against a current directory ("C:\DOS") into a full upper-case path: a drive
 // of its own, a rooted or relative path, "." and ".." textually, "/" as a separator. Returns
-// false when the result would not fit the 67 characters of a DOS path.
-bool ResolvePath(std::string_view currentDir, std::string_view name, DosPath& full);
+// false when the result would not fit the 80 characters of a file's full path.
+bool ResolvePath(std::string_view currentDir, std::string_view name, DosFilePath& full);
 // The same without the limit of a DOS path, for a host whose names shorten on the way; false
 // only when even 255 characters do not hold it. With keepCase the components of name keep
 // their letter case, for a host whose names have one.

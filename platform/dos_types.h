@@ -9,6 +9,8 @@
 namespace platform {
 
 using DosPath = CountedText<67>;
+// A file's full path: a DOS path, a backslash and an 8.3 name.
+using DosFilePath = CountedText<80>;
 using DosName = CountedText<12>;
 using DosPathList = CountedText<255>;
 

@@ -27,21 +27,24 @@ void Pc::WriteWord(std::uint16_t offset, std::uint16_t value) {
     biosData[offset + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-std::uint8_t& Pc::Cell(int column, int row, int part) {
-    return video[CellOffset(column, row) + static_cast<std::size_t>(part)];
+bool Pc::OnScreen(int column, int row) const {
+    if (column >= 1 && column <= kColumns && row >= 1 && row <= kRows) return true;
+    ++outsideTouches_;
+    return false;
 }
 
 std::uint8_t Pc::CharAt(int column, int row) const {
-    return video[CellOffset(column, row)];
+    return OnScreen(column, row) ? video[CellOffset(column, row)] : kBlank;
 }
 
 std::uint8_t Pc::AttrAt(int column, int row) const {
-    return video[CellOffset(column, row) + 1];
+    return OnScreen(column, row) ? video[CellOffset(column, row) + 1] : kNormalAttr;
 }
 
 void Pc::PutCell(int column, int row, std::uint8_t ch, std::uint8_t attr) {
-    Cell(column, row, 0) = ch;
-    Cell(column, row, 1) = attr;
+    if (!OnScreen(column, row)) return;
+    video[CellOffset(column, row)] = ch;
+    video[CellOffset(column, row) + 1] = attr;
 }
 
 void Pc::SetVideoMode(std::uint8_t mode) {

@@ -70,10 +70,13 @@ class Pc {
     std::uint16_t ReadWord(std::uint16_t offset) const;
     void WriteWord(std::uint16_t offset, std::uint16_t value);
 
-    // Cell access, 1-based column and row.
+    // Cell access, 1-based column and row. A cell outside the screen is no part of video
+    // memory: reading it gives a blank, writing it changes nothing, and each such touch is
+    // counted, so that a check can tell.
     std::uint8_t CharAt(int column, int row) const;
     std::uint8_t AttrAt(int column, int row) const;
     void PutCell(int column, int row, std::uint8_t ch, std::uint8_t attr);
+    std::uint32_t OutsideTouches() const { return outsideTouches_; }
 
     // --- Video BIOS, page 0 (rows and columns 0-based as the BIOS counts them) ---
     void SetVideoMode(std::uint8_t mode);  // 00h; clears
@@ -114,7 +117,8 @@ class Pc {
   private:
     bool egaOrVga_;
     std::uint32_t modeSets_ = 0;
-    std::uint8_t& Cell(int column, int row, int part);
+    mutable std::uint32_t outsideTouches_ = 0;
+    bool OnScreen(int column, int row) const;
 };
 
 }  // namespace platform

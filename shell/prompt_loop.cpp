@@ -50,7 +50,9 @@ bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
         platform::DosPath dir;
         CountedText<8> name;
         CountedText<4> ext;
-        dos::FSplit(dos::TypedPath(workPath.View()).View(), dir, name, ext);
+        // A directory longer than a DOS path, typed as a host path, is not found: never one of
+        // its ancestors, which the split would cut it to.
+        const bool tooDeep = !dos::FSplit(dos::TypedPath(workPath.View()).View(), dir, name, ext);
         BrowseDir = dir;
         StripTrailingBackslash(BrowseDir);
         if (name.Empty()) name = CountedText<8>("*");
@@ -63,10 +65,13 @@ bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
         filters[2] = CountedText<4>(kNoExtension);
 
         bool f1Exit = false;
-        Browse(BrowseDir, browseMask, filters, window::kBrowser, f1Exit);
-        workPath = BrowseDir;
-        if (workPath.Empty() || workPath.Last() != '\\') workPath.Append("\\");
-        workPath.Append(browseMask);
+        Browse(BrowseDir, tooDeep, browseMask, filters, window::kBrowser, f1Exit);
+        // The cut directory is no path of the user's: the prompt keeps the text as typed.
+        if (!tooDeep) {
+            workPath = BrowseDir;
+            if (workPath.Empty() || workPath.Last() != '\\') workPath.Append("\\");
+            workPath.Append(browseMask);
+        }
 
         if (f1Exit) {
             // No ReturnHome: the browsed directory stays current for the shell.

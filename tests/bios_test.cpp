@@ -2,6 +2,7 @@
 #include "platform/bios.h"
 
 #include <array>
+#include <utility>
 
 #include "platform/keys.h"
 #include "platform/mouse.h"
@@ -60,6 +61,22 @@ TEST_F(BiosTest, ScrollDownMovesTheRectangleAndBlanksTheTopRows) {
     EXPECT_EQ(Attr(1, 1), 0x00);
     EXPECT_EQ(Row(2, 1, 4), "row1");
     EXPECT_EQ(Row(3, 1, 4), "row2");
+}
+
+// A cell off the screen is no cell of video memory: writing it changes nothing, reading it gives
+// a blank, and both are counted for the checks that look for such touches.
+TEST_F(BiosTest, CellsOffTheScreenAreCountedAndNeverReachVideoMemory) {
+    platform::Pc& pc = vm.pc();
+    const auto before = pc.video;
+    for (auto [column, row] : {std::pair{0, 1}, {81, 1}, {1, 0}, {1, 26}, {-5, 30}})
+        pc.PutCell(column, row, 'X', 0x4F);
+    EXPECT_EQ(pc.video, before);
+    EXPECT_EQ(pc.CharAt(81, 25), ' ');
+    EXPECT_EQ(pc.AttrAt(0, 0), 0x07);
+    EXPECT_EQ(pc.OutsideTouches(), 7u);
+    pc.PutCell(80, 25, 'X', 0x4F);
+    EXPECT_EQ(pc.CharAt(80, 25), 'X');
+    EXPECT_EQ(pc.OutsideTouches(), 7u);
 }
 
 TEST_F(BiosTest, CursorShapeBlinkAndModeLiveInTheDataArea) {

@@ -167,6 +167,68 @@ TEST_F(LaunchFlow, ClicksPointAtTheFileAndTheAction) {
     EXPECT_TRUE(vm.executions.empty());
 }
 
+// A double click on a highlighted line chooses it with its first press; the second comes to the
+// screen that the choice opened, which waits through the input wait rather than a menu, and
+// must not act there; nor in the menu after a press that ended such a wait. A second press
+// more than 0.4 s later acts.
+TEST(LaunchDoubleClicks, TheSecondPressIsDroppedWhereverTheProgramWaitsNext) {
+    struct Screen {
+        const char* name;
+        std::function<void(VirtualMachine&)> toHighlight;  // the line of the press lit
+        int column, row;                                   // where the double click is made
+        std::function<bool(const VideoMemory&)> waiting;   // what the first press opened
+    };
+    const Screen screens[] = {
+        // C:\DOCS lists "..", GONE (row 12), README.TXT; GONE is removed once it is listed.
+        {"message box",
+         [](VirtualMachine& vm) {
+             vm.AddDirectory("C:\\DOCS\\GONE");
+             vm.Key(keys::kBackspace);
+             vm.Type("C:\\DOCS\\*.*");
+             vm.Key(keys::kEnter);
+             vm.Key(keys::kDown);
+             vm.At([](VirtualMachine& m) { m.Remove("C:\\DOCS\\GONE"); });
+         },
+         35, 12,
+         [](const VideoMemory& v) { return MessageLine(v) == "Verzeichnis nicht gefunden!"; }},
+        // The action menu's bars on row 14: 35-45 "Abbrechen", 49-62 "Parameter...".
+        {"prompt",
+         [](VirtualMachine& vm) {
+             ChooseFile(vm, 1, "C:\\DOS\\FOO.EXE");
+             vm.Key(keys::kRight);
+         },
+         40, 14, [](const VideoMemory& v) { return PromptText(v) == "C:\\DOS\\FOO.EXE"; }},
+        // A press accepts the prompt like Enter; the list of C:\ has its first line lit.
+        {"list after the prompt", [](VirtualMachine&) {}, 35, 11,
+         [](const VideoMemory& v) { return PathLine(v) == "C:\\"; }},
+        {"parameter line",
+         [](VirtualMachine& vm) {
+             ChooseFile(vm, 1, "C:\\DOS\\FOO.EXE");
+             vm.Key(keys::kRight);
+             vm.Key(keys::kRight);
+         },
+         50, 14, [](const VideoMemory& v) { return AttrAt(v, 16, 14) == 0x30; }},
+    };
+    for (const Screen& screen : screens) {
+        for (int gap : {0, 40, 41}) {
+            SCOPED_TRACE(std::string(screen.name) + ", " + std::to_string(gap) + " hundredths");
+            Session vm;
+            AddTree(vm);
+            screen.toHighlight(vm);
+            vm.MousePressOnCell(screen.column, screen.row);
+            vm.Snapshot();
+            vm.TickHundredths(gap);
+            vm.MousePressOnCell(screen.column, screen.row);
+            vm.Snapshot();
+            EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+            ASSERT_EQ(vm.snapshots.size(), 2u);
+            EXPECT_TRUE(screen.waiting(vm.snapshots[0].video));
+            EXPECT_EQ(screen.waiting(vm.snapshots[1].video), gap <= 40);
+            EXPECT_TRUE(vm.executions.empty());
+        }
+    }
+}
+
 TEST_F(LaunchFlow, AProgramThatCannotStartIsNamedInCapitals) {
     vm.AddFile("C:\\DOS\\BAD.EXE");
     vm.AddProgram("C:\\DOS\\BAD.EXE", ChildProgram{11, 0, {}});

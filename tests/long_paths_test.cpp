@@ -11,6 +11,8 @@ namespace {
 
 using namespace flow;
 using platform::virtual_pc::AllAttr;
+using platform::virtual_pc::AttrAt;
+using platform::virtual_pc::CharAt;
 using platform::virtual_pc::RowBytes;
 
 // A directory path of exactly that length: C: and components of up to 8 letters, each level
@@ -79,6 +81,85 @@ TEST(LongPaths, TheChosenFileRunsOrOpensWhateverTheLengthOfItsPath) {
     }
 }
 
+// The editor is looked for in the browsed directory first: found there, its full path passes 67
+// characters when the directory's comes near them, and it still opens the file.
+TEST(LongPaths, TheEditorInADeepDirectoryOpensTheFile) {
+    for (std::size_t length = 57; length <= 67; ++length) {
+        const std::string dir = DeepDirectory(length);
+        SCOPED_TRACE(dir);
+        Session vm;
+        vm.AddFile(dir + "\\EDIT.COM");
+        vm.AddFile(dir + "\\NOTE.TXT");
+        vm.SetCurrentDirectory(dir);
+        vm.Key(keys::kEnter);  // "..", EDIT.COM, NOTE.TXT
+        vm.Key(keys::kDown);
+        vm.Key(keys::kDown);
+        vm.Key(keys::kEnter);
+        vm.Key(keys::kEnter);  // "Datei ausführen"
+        vm.Snapshot();
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        ASSERT_EQ(vm.snapshots.size(), 1u);
+        ASSERT_EQ(vm.executions.size(), 1u);
+        EXPECT_EQ(vm.executions[0].path, dir + "\\EDIT.COM");
+        EXPECT_EQ(vm.executions[0].commandTail, dir + "\\NOTE.TXT");
+        // No notice: straight back to the prompt.
+        EXPECT_EQ(PromptText(vm.snapshots[0].video), (dir + "\\NOTE.TXT").substr(length - 41));
+    }
+}
+
+// A program that cannot start is named in a box that stays on the screen: a path too long for
+// it shows its end, the file's name, behind the marker. Paths of 70 to 80 characters, each
+// start error.
+TEST(LongPaths, AProgramThatCannotStartIsNamedWithinTheScreen) {
+    using platform::virtual_pc::ChildProgram;
+    for (std::uint16_t error :
+         {std::uint16_t{2}, std::uint16_t{5}, std::uint16_t{8}, std::uint16_t{11}}) {
+        for (std::size_t length = 70; length <= 80; ++length) {
+            const std::string name = "PROGRAM1.EXE";
+            const std::string dir = DeepDirectory(length - 1 - name.size());
+            const std::string path = dir + "\\" + name;
+            SCOPED_TRACE(path + " error " + std::to_string(error));
+            Session vm;
+            vm.AddFile(path);
+            vm.AddProgram(path, ChildProgram{error, 0, {}});
+            vm.SetCurrentDirectory(dir);
+            vm.Key(keys::kEnter);  // browses "*": "..", then the file
+            vm.Key(keys::kDown);
+            vm.Key(keys::kEnter);
+            vm.Key(keys::kEnter);  // "Datei ausführen"
+            vm.Snapshot();
+            vm.Key(keys::kEnter);
+            vm.Snapshot();
+            EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+            ASSERT_EQ(vm.snapshots.size(), 2u);
+
+            // "Kann " and the path, or its last 69 characters behind the marker: 75 at most.
+            const std::string line1 =
+                length <= 70 ? "Kann " + path : "Kann \x11" + path.substr(length - 69);
+            const int half = static_cast<int>(line1.size() / 2 + 1);
+            const int left = 40 - half;
+            const int right = 40 + half;
+            ASSERT_GE(left, 2);
+            ASSERT_LE(right, 78);
+            const VideoMemory& box = vm.snapshots[0].video;
+            std::string cells = " " + line1;
+            cells.resize(static_cast<std::size_t>(right - left + 1), ' ');
+            EXPECT_EQ(RowBytes(box, 13, left, right), cells);
+            EXPECT_EQ(Trimmed(RowBytes(box, 14, left, right)), " nicht ausf\x81hren");
+            EXPECT_EQ(Trimmed(RowBytes(box, 16, left + 1, right)), " Weiter mit beliebiger Taste");
+            // The brown box from its first column to its last, on the cleared screen.
+            for (int row = 12; row <= 17; ++row) {
+                EXPECT_EQ(AttrAt(box, left, row) >> 4, 6) << row;
+                EXPECT_EQ(AttrAt(box, right, row) >> 4, 6) << row;
+                EXPECT_NE(AttrAt(box, left - 1, row) >> 4, 6) << row;
+            }
+            // Not fatal: the next prompt, with the whole path.
+            EXPECT_EQ(vm.exitCode, std::nullopt);
+            EXPECT_EQ(CharAt(vm.snapshots[1].video, 15, 13), 0x11);
+        }
+    }
+}
+
 // A subdirectory whose path would pass 67 characters cannot be entered: the list says so and
 // does not come back unchanged, and the prompt shows the directory that was shown.
 TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
@@ -113,8 +194,47 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
         const std::string prompt = dir + "\\*.*";
         const VideoMemory& next = vm.snapshots[1].video;
         EXPECT_EQ(PromptText(next), prompt.substr(prompt.size() - 50));
-        EXPECT_EQ(platform::virtual_pc::CharAt(next, 15, 13), kMoreLeftMark);
+        EXPECT_EQ(CharAt(next, 15, 13), kMoreLeftMark);
         EXPECT_EQ(vm.CurrentDirectory(), dir);
+    }
+}
+
+// A typed "~" path whose directory, in DOS form, passes 67 characters is not found, as any
+// other; the split would have cut it to its parent. The prompt keeps what was typed.
+TEST(LongPaths, AHomePathTooDeepForDosIsNotFound) {
+    const std::string home = "C:\\HOMEDIR1\\HOMEDIR2\\HOMEDIR3";
+    // 66 characters with the home directory: the split cuts a longer directory to this one.
+    const std::string below = "\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGG\\G";
+    struct Case {
+        std::string typed;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{"~" + below + "\\*.*", true}, Case{"~" + below + "\\HH\\*.*", false}}) {
+        SCOPED_TRACE(c.typed);
+        Session vm;
+        vm.homeDirectory = home;
+        vm.AddFile(home + below + "\\G.TXT");
+        vm.AddFile(home + below + "\\HH\\H.TXT");
+        vm.SetCurrentDirectory("C:\\");
+        vm.Key(keys::kBackspace);
+        vm.Type(c.typed);
+        vm.Key(keys::kEnter);
+        vm.Snapshot();
+        vm.Key(keys::kEnter);
+        vm.Snapshot();
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        ASSERT_EQ(vm.snapshots.size(), 2u);
+        const VideoMemory& shown = vm.snapshots[0].video;
+        if (c.shown) {
+            EXPECT_EQ(RowBytes(shown, 8, 15, 66), PathLineCells(home + below));
+            EXPECT_EQ(ListItem(shown, 2), DirItem("HH"));
+            EXPECT_EQ(ListItem(shown, 3), FileItem("G", "TXT"));
+            continue;
+        }
+        EXPECT_EQ(MessageLine(shown), "Verzeichnis nicht gefunden!");
+        EXPECT_EQ(PromptText(vm.snapshots[1].video), c.typed);
+        EXPECT_EQ(vm.CurrentDirectory(), "C:\\");
     }
 }
 

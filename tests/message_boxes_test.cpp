@@ -137,6 +137,27 @@ INSTANTIATE_TEST_SUITE_P(
                                 77}),
     [](const auto& param) { return std::string(param.param.name); });
 
+// A line longer than the 75 columns a box holds wraps inside the widest box, columns 2 to 78,
+// instead of pushing the box and the area it saves off the screen.
+TEST_F(MessageBoxTest, AnAbortLineTooLongWrapsInsideTheWidestBox) {
+    OpenListWindow();
+    const auto before = Video();
+    vm.Snapshot();
+    vm.Key(keys::kEnter);
+    const std::string line(79, 'L');
+    vm.Run([&] { AbortBox(CountedText<79>(line), CountedText<79>("zwei"), false); });
+    ASSERT_EQ(vm.snapshots.size(), 1u);
+    const auto& box = vm.snapshots[0].video;
+    for (int row = 12; row <= 17; ++row) {
+        EXPECT_EQ(AttrAt(box, 2, row) >> 4, 6) << row;
+        EXPECT_EQ(AttrAt(box, 78, row) >> 4, 6) << row;
+        EXPECT_EQ(AttrAt(box, 1, row), AttrAt(before, 1, row)) << row;
+    }
+    EXPECT_EQ(RowBytes(box, 13, 2, 78), " " + line.substr(0, 76));
+    EXPECT_EQ(vm.pc().OutsideTouches(), 0u);
+    EXPECT_EQ(Video(), before);
+}
+
 TEST_F(MessageBoxTest, PromptInAOneRowWindowAtTheBottomUsesRowOne) {
     ResetSlot(window::kPrompt);
     WindowSlot& w = WindowTable[window::kPrompt];

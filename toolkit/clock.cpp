@@ -4,6 +4,7 @@
 #include "platform/dos.h"
 #include "platform/mouse.h"
 #include "platform/text_screen.h"
+#include "toolkit/double_click.h"
 #include "toolkit/shared_state.h"
 #include "toolkit/text_helpers.h"
 #include "toolkit/video.h"
@@ -85,12 +86,25 @@ void WaitInput() {
     mouse::GetPressCount(mouse::kLeftButton, presses);  // earlier presses do not count
     // The key test waits (until input or the next second), so the round is not busy; the press
     // count is read after it, so that a press that came with the input is seen at once.
+    // A press ends the wait as a choice would, so the second half of its double click is
+    // dropped where the program waits next; a key forgets it.
     bool keyReady;
+    std::int32_t pressTime = 0;
     do {
         UpdateClock(LastSecond, LastDay);
         keyReady = crt::KeyPressed();
         presses = 0;  // stays 0 without a driver
         mouse::GetPressCount(mouse::kLeftButton, presses);
+        if (presses > 0) {
+            pressTime = PressTime();
+            if (presses == 1 && SecondHalfOfDoubleClick(pressTime)) presses = 0;
+        }
     } while (presses == 0 && !keyReady);
-    LastKey = keyReady ? crt::ReadKey() : kMousePress;
+    if (keyReady) {
+        LastKey = crt::ReadKey();
+        ForgetChoosingPress();
+    } else {
+        LastKey = kMousePress;
+        RememberChoosingPress(pressTime);
+    }
 }

@@ -14,5 +14,6 @@ inline constexpr std::uint8_t kStop = 1;  // erases the clock and turns it off
 // kStop stops the clock; any other mode runs it.
 void SwitchClock(std::uint8_t mode);
 // Waits for a key or a left-button press while the clock runs; LastKey is the key as read
-// (0 for an extended key, whose scan code is left to be read) or 1 for a press.
+// (0 for an extended key, whose scan code is left to be read) or 1 for a press. The second
+// press of a double click whose first ended a wait or chose an item is dropped.
 void WaitInput();

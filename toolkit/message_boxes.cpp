@@ -64,8 +64,10 @@ void MessageBox(const CountedText<255>& text, std::uint8_t n) {
 
 void AbortBox(const CountedText<79>& line1, const CountedText<79>& line2, bool fatal) {
     const std::string_view word = fatal ? kAbort : kContinue;
+    // Capped, so that the box and its saved area stay on the screen.
     const std::size_t width =
-        std::max({word.size() + kPromptWidthExtra, line1.Length(), line2.Length()});
+        std::min(std::max({word.size() + kPromptWidthExtra, line1.Length(), line2.Length()}),
+                 kAbortLineLength);
     const auto half = static_cast<int>(width / 2 + 1);
     WindowSlot& w = WindowTable[window::kMessage];
     SetBoxColours(w);

@@ -51,9 +51,9 @@ struct ProgramGlobals {
     // The directory part of the path at the prompt; the browser replaces it by the directory
     // it showed last.
     platform::DosPath browseDir;
-    // When the last press that chose (or switched) an item was polled, in hundredths of a
-    // second since midnight. It outlives the menu run: the second press of a double click
-    // comes after the menu that the first one ended.
+    // When the last press that chose (or switched) an item or ended a wait was polled, in
+    // hundredths of a second since midnight. It outlives the menu run and the wait: the second
+    // press of a double click comes after the screen that the first one ended.
     std::int32_t choosingPressTime = kNoChoosingPress;
 };
 

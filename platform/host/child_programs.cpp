@@ -53,8 +53,9 @@ struct Outcome {
     int status = 0;
 };
 
-// fork and exec with a close-on-exec pipe that carries the exec's errno back; while the child
-// runs, the keyboard's SIGINT and SIGQUIT reach it and not us.
+// fork and exec with a close-on-exec pipe that carries the exec's errno back. The keyboard's
+// SIGINT and SIGQUIT are the child's: the terminal's hand-over has us ignore them, and the
+// child gets them as Torlane found them.
 Outcome Run(const std::string& program, const std::vector<std::string>& args,
             const std::string& directory) {
     std::vector<char*> argv;
@@ -67,22 +68,17 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
         outcome.startError = ExecErrorOf(errno);
         return outcome;
     }
-    struct sigaction ignore {
-    }, standard{}, oldInt{}, oldQuit{}, oldChild{};
-    ignore.sa_handler = SIG_IGN;
+    struct sigaction standard {
+    }, oldChild{};
     standard.sa_handler = SIG_DFL;
-    sigemptyset(&ignore.sa_mask);
     sigemptyset(&standard.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
     sigaction(SIGCHLD, &standard, &oldChild);
 
     pid_t pid = fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here on.
         close(pipeFds[0]);
-        sigaction(SIGINT, oldInt.sa_handler == SIG_IGN ? &ignore : &standard, nullptr);
-        sigaction(SIGQUIT, oldQuit.sa_handler == SIG_IGN ? &ignore : &standard, nullptr);
+        signals::KeySignalsForChild();
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -113,8 +109,6 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
         signals::SetChild(0);
     }
     close(pipeFds[0]);
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
     sigaction(SIGCHLD, &oldChild, nullptr);
     return outcome;
 }

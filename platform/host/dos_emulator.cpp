@@ -10,22 +10,26 @@
 #include "platform/dos_types.h"
 #include "platform/host/program_kinds.h"
 #include "platform/host/program_search.h"
+#include "platform/text_codec.h"
 
 namespace platform::host {
 
 namespace {
 
-// What an emulator takes beyond the options all of them share. A TORLANE_DOS_EMULATOR whose
-// file name begins with none of these names takes the last row's, DOSBox's own.
+// What an emulator takes beyond the options all of them share, and how it reads the bytes of
+// its lines. A TORLANE_DOS_EMULATOR whose file name begins with none of these names takes the
+// last row's, DOSBox's own.
 struct Emulator {
     std::string_view name;
     std::array<std::string_view, 2> options;  // "" for none
+    bool utf8Lines;  // as UTF-8, turned into its DOS code page; else as code page 437 bytes
 };
 constexpr std::array<Emulator, 3> kEmulators = {{
     // No logo and welcome banner, and no question for a folder to mount.
-    {"dosbox-x", {"-fastlaunch", "-nopromptfolder"}},
-    {"dosbox-staging", {"", ""}},
-    {"dosbox", {"", ""}},
+    {"dosbox-x", {"-fastlaunch", "-nopromptfolder"}, false},
+    // Its start-up lines are UTF-8 since version 0.81.
+    {"dosbox-staging", {"", ""}, true},
+    {"dosbox", {"", ""}, false},
 }};
 // The emulator's own start-up lines are left out: they may mount a drive C: of their own.
 constexpr std::string_view kSkipStartUpLines = "-noautoexec";
@@ -133,12 +137,14 @@ std::uint16_t DosEmulator::CommandFor(const std::string& hostPath, std::string_v
     if (dosName.empty() || HasCaseTwin(directory, LeafOf(hostPath)))
         return dos_error::kFileNotFound;
 
+    const Emulator& kind = EmulatorNamed(LeafOf(emulator));
     args.clear();
     args.push_back(emulator);
-    for (std::string_view option : EmulatorNamed(LeafOf(emulator)).options)
+    for (std::string_view option : kind.options)
         if (!option.empty()) args.emplace_back(option);
     args.emplace_back(kSkipStartUpLines);
-    const std::string run = DosCommandLine(dosName, commandTail);
+    std::string run = DosCommandLine(dosName, commandTail);
+    if (kind.utf8Lines) run = Cp437ToUtf8(run);
     for (std::string_view line : {kMountHere, kChangeToC, std::string_view(run), kEndEmulator}) {
         args.emplace_back(kLineOption);
         args.emplace_back(line);
@@ -148,15 +154,15 @@ std::uint16_t DosEmulator::CommandFor(const std::string& hostPath, std::string_v
 
 std::string DosEmulator::EndNotice() const {
     if (!missing_) return {};
-    std::string line = "torlane: ";
+    std::string notice;
     if (chosen_.empty())
-        line += "no DOS emulator (dosbox-x, dosbox-staging or dosbox) was found along PATH";
+        notice = "no DOS emulator (dosbox-x, dosbox-staging or dosbox) was found along PATH";
     else
-        line.append("the DOS emulator TORLANE_DOS_EMULATOR names (")
+        notice.append("the DOS emulator TORLANE_DOS_EMULATOR names (")
             .append(chosen_)
             .append(") was not found");
-    line += ", so DOS programs cannot run: install one, such as Debian's package dosbox\n";
-    return line;
+    notice += ", so DOS programs cannot run: install one, such as Debian's package dosbox";
+    return notice;
 }
 
 }  // namespace platform::host

@@ -32,7 +32,7 @@ class DosEmulator {
     std::uint16_t CommandFor(const std::string& hostPath, std::string_view commandTail,
                              std::vector<std::string>& args, std::string& directory);
 
-    // For standard error at the end: the line that says how to get an emulator, once a DOS
+    // For standard error at the end: the message that says how to get an emulator, once a DOS
     // program found none; "" otherwise.
     std::string EndNotice() const;
 

@@ -106,7 +106,7 @@ std::uint16_t EditorFiles::FindNext(SearchRec& rec) {
     return files_.FindNext(rec);
 }
 
-DosPath EditorFiles::ExpandPath(std::string_view name) {
+DosFilePath EditorFiles::ExpandPath(std::string_view name) {
     return files_.ExpandPath(name);
 }
 

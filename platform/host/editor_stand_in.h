@@ -59,7 +59,7 @@ class EditorFiles final : public DosFiles {
     std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
                             SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
-    DosPath ExpandPath(std::string_view name) override;
+    DosFilePath ExpandPath(std::string_view name) override;
     DosPathList TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
     bool IsProgram(std::string_view path) override;

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/host/locale_text.h"
+#include "platform/host/message_lines.h"
 #include "platform/host/write_all.h"
 
 namespace platform::host {
@@ -54,10 +55,10 @@ void HostBackend::Terminate(std::uint8_t exitCode, const Pc& pc) {
     terminal_.Restore();
     // The only end with a colour display and this code is "no EGA/VGA": a terminal too small.
     if (exitCode == exit_code::kUnsuitableDisplay && display_.colourDisplay && !display_.egaOrVga) {
-        WriteAll(STDERR_FILENO, terminal_.SizeAdvice());
+        SayOnStandardError(terminal_.SizeAdvice());
     }
     if (const std::string notice = dosEmulator_.EndNotice(); !notice.empty())
-        WriteAll(STDERR_FILENO, notice);
+        SayOnStandardError(notice);
     shellHandOver_.Deliver(exitCode, pc);
     std::exit(exitCode);
 }

@@ -414,11 +414,11 @@ int HostFiles::ListedAttributes(const Search& search, const ListedEntry& entry,
     return error;
 }
 
-DosPath HostFiles::ExpandPath(std::string_view name) {
+DosFilePath HostFiles::ExpandPath(std::string_view name) {
     Walk walk = Resolve(name);
     if (walk.drive == nullptr) {
         // A drive that does not exist expands against its root, as text.
-        DosPath full;
+        DosFilePath full;
         std::string root = std::string(1, UpperAscii(name[0])) + ":\\";
         ResolvePath(root, name, full);
         return full;
@@ -428,7 +428,7 @@ DosPath HostFiles::ExpandPath(std::string_view name) {
         if (full.back() != '\\') full += '\\';
         full += part;
     }
-    return full.size() <= DosPath::Capacity() ? DosPath(full) : DosPath();
+    return full.size() <= DosFilePath::Capacity() ? DosFilePath(full) : DosFilePath();
 }
 
 DosPathList HostFiles::TypedPath(std::string_view typed) {

@@ -42,7 +42,7 @@ class HostFiles : public DosFiles, public HostPaths {
     std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
                             SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
-    DosPath ExpandPath(std::string_view name) override;
+    DosFilePath ExpandPath(std::string_view name) override;
     DosPathList TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
     // A host program or a DOS program (ProgramKindOf); the DOS name does not matter.

@@ -81,6 +81,38 @@ std::optional<char32_t> Charset::DecodeByte(unsigned char byte) const {
     return sequence.codePoint;
 }
 
+bool Charset::IsText(std::string_view text) const {
+    if (utf8_) {
+        while (!text.empty()) {
+            const Utf8Sequence sequence = DecodeUtf8(text);
+            if (sequence.kind != Utf8Sequence::Kind::kCharacter) return false;
+            text.remove_prefix(sequence.length);
+        }
+        return true;
+    }
+    const iconv_t cd = ToUtf8Converter();
+    if (cd == kNoConverter) {
+        for (char c : text)
+            if (static_cast<unsigned char>(c) >= 0x80) return false;
+        return true;
+    }
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    std::string input(text);
+    char* in = input.data();
+    std::size_t inLeft = input.size();
+    char buffer[256];
+    // Each piece of input, then the end, where a sequence cut short fails too.
+    for (bool end = false; !end;) {
+        end = inLeft == 0;
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
+        const std::size_t r = end ? iconv(cd, nullptr, nullptr, &out, &outLeft)
+                                  : iconv(cd, &in, &inLeft, &out, &outLeft);
+        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
+    }
+    return true;
+}
+
 std::string Charset::FromUtf8(std::string_view utf8) const {
     return utf8_ ? std::string(utf8) : Convert(FromUtf8Converter(), utf8, true);
 }

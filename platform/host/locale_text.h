@@ -33,6 +33,11 @@ class Charset {
     // character alone (a lead byte, a byte the charset leaves undefined).
     std::optional<char32_t> DecodeByte(unsigned char byte) const;
 
+    // Whether every byte of text belongs to a character of the charset, so that what reads
+    // the charset (a shell's line editor) takes the bytes as they are. A charset iconv does
+    // not know holds no more than ASCII, as far as can be told.
+    bool IsText(std::string_view text) const;
+
     // UTF-8 text in the charset: a character it lacks becomes a close stand-in, else "?".
     std::string FromUtf8(std::string_view utf8) const;
     // Text in the charset as UTF-8: a byte that makes no character becomes "?".

@@ -28,9 +28,8 @@ class ScreenPlacement {
           top_(size.rows > kRows ? (size.rows - kRows) / 2 : 0) {}
 
     constexpr TerminalSize Size() const { return size_; }
-    // Terminal cells before the PC screen's first column and row.
+    // Terminal columns before the PC screen's first.
     constexpr int Left() const { return left_; }
-    constexpr int Top() const { return top_; }
     // The PC columns shown, from the first.
     constexpr int Columns() const { return std::min(kColumns, size_.columns); }
     // A border around the screen on some side.
@@ -45,9 +44,6 @@ class ScreenPlacement {
             if (size_.rows == kFewestRows && pcRow > kShadeRowAbove) --row;
         }
         return row <= size_.rows ? row : 0;
-    }
-    constexpr int TerminalColumn(int pcColumn) const {
-        return pcColumn <= Columns() ? left_ + pcColumn : 0;
     }
     // The PC row shown on a terminal row, the nearest one on the border.
     constexpr int PcRow(int terminalRow) const {

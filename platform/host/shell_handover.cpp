@@ -12,7 +12,8 @@
 
 #include "platform/host/host_files.h"
 #include "platform/host/host_io.h"
-#include "platform/host/write_all.h"
+#include "platform/host/locale_text.h"
+#include "platform/host/message_lines.h"
 #include "platform/pc.h"
 #include "platform/text_codec.h"
 
@@ -32,20 +33,16 @@ constexpr ShellRc kShellRcs[] = {
     {"fish", "torlane.fish", "~/.config/fish/config.fish"},
 };
 // Where the installation puts the integration: relative to the binary (empty when that is not
-// fixed), and as configured.
+// fixed), and as configured. The binary the build made finds it in the source tree.
 constexpr std::string_view kIntegrationFromBinary = TORLANE_DATA_FROM_BINARY;
 constexpr std::string_view kConfiguredIntegrationDir = TORLANE_DATA_DIR;
+constexpr const char* kBuildTreeBinary = TORLANE_BUILD_TREE_BINARY;
+constexpr std::string_view kSourceIntegrationDir = TORLANE_SOURCE_DATA_DIR;
 
 // Characters no shell reads as anything but themselves, anywhere in a word.
 constexpr bool IsPlainCharacter(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
            c == '_' || c == '-' || c == '/' || c == '+' || c == ',' || c == ':' || c == '@';
-}
-
-void Say(std::string_view line) {
-    std::string text = "torlane: ";
-    text.append(line).append("\n");
-    WriteAll(STDERR_FILENO, text);
 }
 
 // Types text into the controlling terminal's input, where the shell reads it next. The
@@ -81,10 +78,24 @@ std::string DirectoryPart(std::string_view path) {
                                                        : path.substr(0, slash));
 }
 
-// The integration beside the running binary, which is right for every prefix the installation
-// was given; else (an uninstalled binary, no /proc) where the configured prefix puts it.
-std::string IntegrationDirectory() {
+bool IsDirectory(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The integration of the running binary: the source tree's for the binary in its build tree;
+// else the one beside the binary, which is right for every prefix the installation was given;
+// else (a binary copied elsewhere, no /proc) where the configured prefix puts it. None when
+// none of them is there.
+std::optional<std::string> IntegrationDirectory() {
     const std::optional<std::string> binary = LinkTarget("/proc/self/exe");
+    if (binary) {
+        char* built = realpath(kBuildTreeBinary, nullptr);
+        const bool inBuildTree = built && *binary == built;
+        std::free(built);
+        if (inBuildTree && IsDirectory(std::string(kSourceIntegrationDir)))
+            return std::string(kSourceIntegrationDir);
+    }
     if (binary && !kIntegrationFromBinary.empty()) {
         // The link names the binary by its real path, so each ".." is the text's parent.
         std::string near = DirectoryPart(*binary);
@@ -94,10 +105,11 @@ std::string IntegrationDirectory() {
             rest.remove_prefix(3);
         }
         near.append("/").append(rest);
-        struct stat status {};
-        if (stat(near.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return near;
+        if (IsDirectory(near)) return near;
     }
-    return std::string(kConfiguredIntegrationDir);
+    if (IsDirectory(std::string(kConfiguredIntegrationDir)))
+        return std::string(kConfiguredIntegrationDir);
+    return std::nullopt;
 }
 
 std::string InstallHint(bool nameLost) {
@@ -107,9 +119,13 @@ std::string InstallHint(bool nameLost) {
         if (auto slash = shell.rfind('/'); slash != std::string_view::npos)
             shell.remove_prefix(slash + 1);
     }
-    const std::string directory = IntegrationDirectory();
+    const std::optional<std::string> found = IntegrationDirectory();
     std::string hint = "the shell integration is not loaded, so the shell stays in its directory";
     if (nameLost) hint += " and the name was not typed";
+    if (!found)
+        return hint + "; it is not installed: install Torlane, or source it from share/torlane/ " +
+               "in Torlane's source tree";
+    const std::string& directory = *found;
     for (const ShellRc& rc : kShellRcs) {
         if (rc.shell != shell) continue;
         hint.append("; to load it, add \"source ").append(directory).append("/");
@@ -136,6 +152,14 @@ std::string RefusalText(HandOverFileResult result, int error) {
             return " is not a regular file";
         case HandOverFileResult::kNotOwnedByUser:
             return " belongs to another user";
+        case HandOverFileResult::kOtherLinks:
+            return " has another name too (a hard link)";
+        case HandOverFileResult::kNotEmpty:
+            return " is not empty";
+        case HandOverFileResult::kOpenToOthers:
+            return " is open to other users";
+        case HandOverFileResult::kReadOnly:
+            return " is read-only";
         default:
             return std::string(": ") + std::strerror(error);
     }
@@ -189,26 +213,43 @@ std::string TypedText(const Pc& pc) {
     return text;
 }
 
+namespace {
+
+// What the opened file is, judged on its descriptor, so that nothing can change between the
+// check and the write.
+HandOverFileResult Judge(int fd) {
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return HandOverFileResult::kSystemError;
+    if (!S_ISREG(info.st_mode)) return HandOverFileResult::kNotRegularFile;
+    if (info.st_uid != geteuid()) return HandOverFileResult::kNotOwnedByUser;
+    if (info.st_nlink != 1) return HandOverFileResult::kOtherLinks;
+    if (info.st_size != 0) return HandOverFileResult::kNotEmpty;
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) return HandOverFileResult::kOpenToOthers;
+    // Root may open any file for writing; the owner's bit says whether it is meant to be.
+    if ((info.st_mode & S_IWUSR) == 0) return HandOverFileResult::kReadOnly;
+    return HandOverFileResult::kWritten;
+}
+
+}  // namespace
+
 HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view directory,
                                      const std::optional<std::string>& name) {
     // No O_CREAT: the shell function made the file. O_NONBLOCK: opening a FIFO never waits.
-    // No O_TRUNC: a file is emptied only once it has passed the checks.
+    // No O_TRUNC: what the file holds is never thrown away.
+    //
+    // The directory part is resolved as in any path, symbolic links included, as mktemp
+    // resolved it when it made the file: TMPDIR often passes through a link of the user's own
+    // (a home or /tmp on another disk). What may be written is judged on the opened file
+    // itself: only a file just as mktemp makes it passes, empty, with no other name, the
+    // user's and open to no one else, so whichever way the path led, no data is overwritten and
+    // none is shown to anybody else. The last component alone is never followed.
     int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ELOOP) return HandOverFileResult::kSymbolicLink;
         if (errno == EISDIR || errno == ENXIO) return HandOverFileResult::kNotRegularFile;
         return HandOverFileResult::kSystemError;
     }
-    struct stat info {};
-    HandOverFileResult result = HandOverFileResult::kWritten;
-    if (fstat(fd, &info) != 0)
-        result = HandOverFileResult::kSystemError;
-    else if (!S_ISREG(info.st_mode))
-        result = HandOverFileResult::kNotRegularFile;
-    else if (info.st_uid != geteuid())
-        result = HandOverFileResult::kNotOwnedByUser;
-    else if (ftruncate(fd, 0) != 0)
-        result = HandOverFileResult::kSystemError;
+    HandOverFileResult result = Judge(fd);
     if (result != HandOverFileResult::kWritten) {
         const int error = errno;
         close(fd);
@@ -219,7 +260,8 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
     bytes += '\0';
     if (name) bytes.append(*name).append(1, '\0');
     // The whole record in one write. A write cut short (a full disk, a file-size limit) is
-    // taken back, so that the shell never finds half a record.
+    // taken back, leaving the file empty as it was, so that the shell never finds half a
+    // record.
     ssize_t n = 0;
     do {
         n = write(fd, bytes.data(), bytes.size());
@@ -259,7 +301,8 @@ void ShellHandOver::Deliver(std::uint8_t exitCode, const Pc& pc) {
     if (const std::string typed = exitCode == 0 ? TypedText(pc) : ""; !typed.empty()) {
         const std::string hostName = files_.HostNameOf(typed);
         if (!FitsOnCommandLine(hostName))
-            Say("the name holds a control character, so it is not put on the command line");
+            SayOnStandardError(
+                "the name holds a control character, so it is not put on the command line");
         else if (!hostName.empty())
             word = CommandLineWord(hostName);
     }
@@ -269,14 +312,20 @@ void ShellHandOver::Deliver(std::uint8_t exitCode, const Pc& pc) {
         const int error = errno;
         if (result != HandOverFileResult::kWritten) {
             std::string line = "nothing handed over to the shell: TORLANE_HANDOVER";
-            Say(line.append(RefusalText(result, error)));
+            SayOnStandardError(line.append(RefusalText(result, error)));
         }
         return;
     }
-    const bool nameLost = word && !TypeIntoTerminal(QuoteForAnyShell(*word));
+    // A shell's line editor drops or replaces bytes that are no character of its encoding, so
+    // a name is typed only as text; the file above takes any bytes.
+    const bool typable = word && LocaleCharset().IsText(*word);
+    if (word && !typable)
+        SayOnStandardError(
+            "the name is not valid text in the terminal's encoding, so it is not typed");
+    const bool nameLost = word && (!typable || !TypeIntoTerminal(QuoteForAnyShell(*word)));
     const bool moved = directory != shellDirectory_;
-    if (nameLost || moved) Say(InstallHint(nameLost));
-    if (moved) Say(FollowHint(directory));
+    if (nameLost || moved) SayOnStandardError(InstallHint(nameLost));
+    if (moved) SayOnStandardError(FollowHint(directory));
 }
 
 }  // namespace platform::host

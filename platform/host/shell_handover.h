@@ -5,7 +5,8 @@
 // shell function reads after Torlane has ended: raw bytes, the host path of the current
 // directory and a NUL, then the name and a NUL when there is one. Nothing in it is ever
 // evaluated. Without the integration the name is typed into the terminal where the kernel
-// allows it, and one line on standard error says how to load the integration.
+// allows it and the name is text in the terminal's encoding, and one line on standard error
+// says how to load the integration.
 #pragma once
 
 #include <cstdint>
@@ -44,12 +45,17 @@ enum class HandOverFileResult {
     kSymbolicLink,
     kNotRegularFile,
     kNotOwnedByUser,
+    kOtherLinks,  // another name leads to the same file
+    kNotEmpty,
+    kOpenToOthers,  // group or others have some access
+    kReadOnly,
     kSystemError,  // errno tells
 };
 
-// Writes the directory, a NUL, and the name and a NUL when there is one, replacing what the
-// file held. Only an existing regular file owned by the user is written; a symbolic link is
-// never followed, and nothing is changed in a file that is refused.
+// Writes the directory, a NUL, and the name and a NUL when there is one. Only a file such as
+// mktemp makes is written: regular, owned by the effective user, with one link, empty, writable
+// by its owner and open to no one else; the last component is never followed. A file that is
+// refused is left as it is.
 HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view directory,
                                      const std::optional<std::string>& name);
 

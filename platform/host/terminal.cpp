@@ -37,8 +37,6 @@ constexpr std::string_view kChildModesOff =
 constexpr std::string_view kPlainLook = "\x1b[0m\x1b(B";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
 constexpr std::string_view kClearScreen = "\x1b[0m\x1b[H\x1b[2J";
-constexpr std::string_view kDecDefaultCursor = "\x1b[0 q";
-constexpr std::string_view kLinuxDefaultCursor = "\x1b[?0c";
 // Ctrl-L asks for a repaint, as in other full-screen programs.
 constexpr std::uint16_t kRepaintKey = keys::CharacterKey(0x0C);
 // Ctrl-Z suspends, where a shell with job control can bring Torlane back.
@@ -85,14 +83,12 @@ Terminal::Terminal()
                  caps_.family == TerminalFamily::kLinux ? kLinuxCursorShapes : kDecCursorShapes,
                  caps_.eraseCharacters),
       decoder_(HighBytesForCodeset(nl_langinfo(CODESET))),
-      defaultCursor_(caps_.family == TerminalFamily::kLinux ? kLinuxDefaultCursor
-                                                            : kDecDefaultCursor),
       // A shell with job control runs each job in a process group of its own. The group of the
       // session's leader (a terminal's or a tmux pane's own command, or a job of a shell
       // without job control) has no one to continue it: a stop there is for good, or is
       // discarded by the kernel.
       suspendable_(getpgrp() != getsid(0)) {
-    palette_ = PaletteFor(caps_.family, std::getenv("TORLANE_PALETTE"));
+    palette_ = PaletteFor(caps_, std::getenv("TORLANE_PALETTE"));
     BuildSequences();
 }
 
@@ -110,7 +106,7 @@ void Terminal::BuildSequences() {
     giveBackLook_ = kMouseOff;
     giveBackLook_ += kChildModesOff;
     giveBackLook_ += kPlainLook;
-    giveBackLook_ += defaultCursor_;
+    giveBackLook_ += caps_.defaultCursor;
     giveBackLook_ += kShowCursor;
     giveBackLook_ += kAutowrapOn;
     giveBackLook_ += palette_.reset;
@@ -148,10 +144,10 @@ PcConfig Terminal::Probe() {
 }
 
 std::string Terminal::SizeAdvice() const {
-    return "torlane: the terminal is " + std::to_string(probedSize_.columns) + " x " +
+    return "the terminal is " + std::to_string(probedSize_.columns) + " x " +
            std::to_string(probedSize_.rows) + ", and " + std::to_string(kColumns) + " x " +
            std::to_string(kFewestRows) +
-           " is needed: enlarge the window (inside tmux or screen, the pane).\n";
+           " is needed: enlarge the window (inside tmux or screen, the pane).";
 }
 
 TerminalSize Terminal::QuerySize() const {
@@ -166,6 +162,8 @@ void Terminal::Write(std::string_view bytes) const {
 
 void Terminal::SetRaw() {
     tcsetattr(fd_, TCSANOW, &raw_);
+    // Only now that a key is a key again.
+    signals::HeedKeySignals();
 }
 void Terminal::SetUserModes() {
     tcsetattr(fd_, TCSANOW, &user_);
@@ -248,6 +246,12 @@ void Terminal::Present(const Pc& pc) {
                 events.begin() + static_cast<std::ptrdiff_t>(before), events.end(),
                 [](const InputEvent& event) { return event.kind == InputEvent::Kind::kMouse; }),
             events.end());
+    }
+    // A key the terminal took while it was cooked for a child, whose signal came late, threw
+    // away what was sent after it.
+    if (signals::TakeKeyFlush()) {
+        out_ += takeBackSequence_;
+        presenter_.Invalidate();
     }
     // A child may have left the alternate screen; entering it again clears it in many
     // terminals, which matters only once the frame is sent in full anyway.
@@ -370,6 +374,7 @@ void Terminal::HandOver() {
     switch (state_) {
         case State::kFullScreen:
             if (!Alive()) return;
+            signals::IgnoreKeySignals();
             LeaveFullScreen(kClearScreen);
             SetUserModes();
             if (lastPc_)
@@ -379,6 +384,7 @@ void Terminal::HandOver() {
             state_ = State::kChildOnAlternate;
             break;
         case State::kDosScreen:
+            signals::IgnoreKeySignals();
             SetUserModes();
             state_ = State::kChildOnNormal;
             break;

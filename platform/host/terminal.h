@@ -27,7 +27,8 @@ class Terminal : public Display, public InputSource {
     // The display checks, for the machine's configuration.
     PcConfig Probe();
     bool HasMouse() const { return caps_.mouse; }
-    // For standard error after "no EGA/VGA": the size found, the size needed, what to do.
+    // The message for standard error after "no EGA/VGA": the size found, the size needed, what
+    // to do.
     std::string SizeAdvice() const;
 
     void Present(const Pc& pc) override;
@@ -42,7 +43,8 @@ class Terminal : public Display, public InputSource {
     // and mouse reporting again, still on the alternate screen (entering it again would clear
     // the child's output in many terminals); over that output only the cells that change are
     // sent until the next mode set, and after the normal screen the frame is repainted in
-    // full. Ctrl-L repaints everything at any time.
+    // full. Ctrl-L repaints everything at any time. From before the modes are cooked until
+    // they are raw again, no key's signal ends Torlane.
     void HandOver();
     void TakeBack();
     // The terminal as the user had it; called before the process ends.
@@ -81,7 +83,6 @@ class Terminal : public Display, public InputSource {
     Presenter presenter_;
     KeyDecoder decoder_;
     MouseInput mouseInput_;
-    std::string_view defaultCursor_;
     Palette palette_;
     std::string giveBackLook_;
     std::string leaveSequence_;

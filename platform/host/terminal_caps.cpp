@@ -59,7 +59,15 @@ struct Terminfo {
     bool mouseKey = false;
     bool alternateCharset = false;
     bool eraseCharacters = false;
+    std::string resetCursor;  // Se, an extended capability
 };
+
+// A string capability, empty where the entry lacks it.
+std::string_view StringCapability(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    return value;
+}
 
 Terminfo ReadTerminfo(const char* term) {
     Terminfo info;
@@ -67,13 +75,12 @@ Terminfo ReadTerminfo(const char* term) {
     if (setupterm(term, -1, &error) != 0) return info;  // 0: OK
     info.found = true;
     info.colours = tigetnum(const_cast<char*>("colors"));
-    char* kmous = tigetstr(const_cast<char*>("kmous"));
-    info.mouseKey = kmous != nullptr && kmous != reinterpret_cast<char*>(-1) && *kmous != 0;
+    info.mouseKey = !StringCapability("kmous").empty();
     char* smacs = tigetstr(const_cast<char*>("smacs"));
     info.alternateCharset = smacs != nullptr && smacs != reinterpret_cast<char*>(-1);
-    char* ech = tigetstr(const_cast<char*>("ech"));
-    info.eraseCharacters = ech != nullptr && ech != reinterpret_cast<char*>(-1) &&
-                           tigetflag(const_cast<char*>("bce")) > 0;
+    info.eraseCharacters =
+        !StringCapability("ech").empty() && tigetflag(const_cast<char*>("bce")) > 0;
+    info.resetCursor = StringCapability("Se");
     del_curterm(cur_term);
     return info;
 }
@@ -103,13 +110,16 @@ TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen) {
     // The Linux console reports button presses at best, without motion.
     caps.mouse = known && caps.family != TerminalFamily::kLinux && !inGnuScreen &&
                  (!info.found || info.mouseKey);
+    caps.insideGnuScreen = inGnuScreen;
+    // The console's own sequence for its default cursor, which its entry does not name.
+    caps.defaultCursor = caps.family == TerminalFamily::kLinux ? "\x1b[?0c" : info.resetCursor;
     return caps;
 }
 
-Palette PaletteFor(TerminalFamily family, const char* setting) {
+Palette PaletteFor(const TerminalCaps& caps, const char* setting) {
     Palette palette;
     if (setting != nullptr && std::string_view(setting) == "terminal") return palette;
-    if (family == TerminalFamily::kLinux) {
+    if (caps.family == TerminalFamily::kLinux) {
         // ESC ] P n rrggbb for each colour; ESC ] R the console's own palette.
         for (int n = 0; n < 16; ++n) {
             palette.set += "\x1b]P";
@@ -119,19 +129,24 @@ Palette PaletteFor(TerminalFamily family, const char* setting) {
         palette.reset = "\x1b]R";
         return palette;
     }
-    palette.set = "\x1b]4";
+    // GNU screen hands what stands between DCS and ST to the outer terminal as it is.
+    std::string_view open = caps.insideGnuScreen ? "\x1bP\x1b]" : "\x1b]";
+    std::string_view close = caps.insideGnuScreen ? "\a\x1b\\" : "\a";
     for (int n = 0; n < 16; ++n) {
-        palette.set += ';' + std::to_string(n) + ";rgb:";
         std::uint32_t rgb = kVgaByAnsi[n];
+        palette.set += open;
+        palette.set += "4;" + std::to_string(n) + ";rgb:";
         AppendHex(palette.set, rgb >> 16, 2);
         palette.set += '/';
         AppendHex(palette.set, (rgb >> 8) & 0xFF, 2);
         palette.set += '/';
         AppendHex(palette.set, rgb & 0xFF, 2);
+        palette.set += close;
+        palette.reset += open;
+        palette.reset += "104;" + std::to_string(n);
+        palette.reset += close;
     }
-    palette.set += '\a';
-    palette.reset = "\x1b]104\a";
-    if (family == TerminalFamily::kRxvt)
+    if (caps.family == TerminalFamily::kRxvt)
         for (int n = 0; n < 16; ++n) palette.query += "\x1b]4;" + std::to_string(n) + ";?\a";
     return palette;
 }

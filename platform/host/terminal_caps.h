@@ -19,6 +19,12 @@ struct TerminalCaps {
     bool lineDrawing = false;
     // Erases a run of cells with ECH, in the current background (terminfo's ech and bce).
     bool eraseCharacters = false;
+    // A window of GNU screen: sequences for the outer terminal go through screen's passthrough.
+    bool insideGnuScreen = false;
+    // Gives the cursor the terminal's own default shape back: terminfo's Se, the Linux
+    // console's own sequence, or empty where there is none to ask for (DECSCUSR 0 is a blinking
+    // block in xterm and rxvt, not the user's default), and the shape is left alone.
+    std::string defaultCursor;
 };
 
 // term may be null (TERM unset). inGnuScreen: a window of GNU screen (STY set, not inside
@@ -28,6 +34,8 @@ struct TerminalCaps {
 TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen = false);
 
 // The terminal's colours 0-15 as the VGA shows the sixteen PC colours, and the user's back.
+// Each colour has a sequence of its own: st takes only the first colour of an OSC 4 and ignores
+// an OSC 104 without one.
 struct Palette {
     std::string set;
     std::string reset;
@@ -39,9 +47,10 @@ struct Palette {
 // ST); the bytes that are no answer go to others, in order. Empty when nothing answered.
 std::string ResetFromAnswers(std::string_view answers, std::string& others);
 // setting is TORLANE_PALETTE (may be null): "terminal" keeps the user's colours, sending
-// nothing. Otherwise OSC 4 and OSC 104, which a terminal that does not know them ignores;
-// the Linux console has its own pair.
-Palette PaletteFor(TerminalFamily family, const char* setting);
+// nothing. Otherwise OSC 4 and OSC 104, which a terminal that does not know them ignores,
+// inside GNU screen (which swallows them) through its passthrough to the outer terminal; the
+// Linux console has its own pair.
+Palette PaletteFor(const TerminalCaps& caps, const char* setting);
 
 // The display checks: no colour without a controlling terminal or with fewer than eight
 // colours; no EGA/VGA on a terminal smaller than 80 x 23 (a size of 0 is one the terminal

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 
 #include "platform/host/write_all.h"
 
@@ -21,6 +22,8 @@ namespace {
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGALRM, SIGUSR1,
                                   SIGUSR2, SIGABRT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
                                   SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
+// The signals a key raises while the terminal is cooked.
+constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
 constexpr int kStatusRequestTimeoutMs = 300;
 constexpr char kStatusRequest[] = "\x1b[5n";
 constexpr std::size_t kStatusAnswerLength = 4;  // CSI digit n
@@ -45,7 +48,11 @@ Storage held;
 int wakePipe[2] = {-1, -1};
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
+volatile sig_atomic_t keyFlush = 0;
 volatile sig_atomic_t childPid = 0;
+// What IgnoreKeySignals replaced, while it holds.
+struct sigaction keyActions[std::size(kKeySignals)];
+bool keysIgnored = false;
 char keptInput[kKeptInputSize];
 std::size_t keptLength = 0;
 alignas(16) char altStack[kAltStackSize];
@@ -63,11 +70,13 @@ long MonotonicMs() {
     return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
 }
 
-void GiveBack() {
+// At the end the modes found at start come back, also from a child's (an editor that dies of
+// the same hang-up without restoring its own).
+void GiveBack(bool ending) {
     if (held.fd < 0 || !TerminalAlive(held.fd)) return;
     WriteAll(held.fd, {held.restore, held.restoreLength});
     if (held.mouse) DrainInput(held.fd);
-    if (held.modes) tcsetattr(held.fd, TCSANOW, &held.user);
+    if (held.modes || ending) tcsetattr(held.fd, TCSANOW, &held.user);
 }
 
 void TakeAgain() {
@@ -76,13 +85,17 @@ void TakeAgain() {
     WriteAll(held.fd, {held.resume, held.resumeLength});
 }
 
+void Handle(int sig, struct sigaction& action) {
+    sigfillset(&action.sa_mask);
+    sigdelset(&action.sa_mask, SIGCONT);  // a stop inside the handler must be continuable
+    sigaction(sig, &action, nullptr);
+}
+
 void Handle(int sig, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigfillset(&action.sa_mask);
-    sigdelset(&action.sa_mask, SIGCONT);  // a stop inside the handler must be continuable
     action.sa_flags = flags;
-    sigaction(sig, &action, nullptr);
+    Handle(sig, action);
 }
 
 void Unblock(int sig) {
@@ -94,13 +107,27 @@ void Unblock(int sig) {
 
 void OnEnd(int sig) {
     int saved = errno;
-    GiveBack();
+    GiveBack(true);
     // As a shell passes a hang-up on to its jobs.
     if (sig == SIGHUP && childPid > 0) kill(childPid, SIGHUP);
     signal(sig, SIG_DFL);
     Unblock(sig);
     raise(sig);
     errno = saved;  // reached for a fault, which recurs on return under the default action
+}
+
+// A key's SIGINT or SIGQUIT comes from the terminal's line discipline, which the kernel marks
+// SI_KERNEL. One can arrive a moment after raw mode is back, for a key the terminal took while
+// it was cooked for a child: the line discipline decides before the change of modes and
+// signals after it, then flushes what was written to the terminal meanwhile. Only a signal
+// that a process sends ends Torlane.
+void OnKeySignal(int sig, siginfo_t* info, void*) {
+    if (info->si_code != SI_KERNEL) {
+        OnEnd(sig);
+        return;
+    }
+    keyFlush = 1;
+    Wake();
 }
 
 // Takes the terminal again after a stop, or stops once more: continued in the background, the
@@ -137,7 +164,7 @@ void StopHere(sig_atomic_t before) {
 
 void OnStop(int) {
     int saved = errno;
-    GiveBack();
+    GiveBack(false);
     StopHere(resumedCount);
     errno = saved;
 }
@@ -184,7 +211,15 @@ void Install(int fd, const termios& user, const termios& raw) {
         // What the user ignores (nohup, say) stays ignored.
         struct sigaction previous {};
         sigaction(sig, nullptr, &previous);
-        if (previous.sa_handler != SIG_IGN) Handle(sig, OnEnd, SA_ONSTACK);
+        if (previous.sa_handler == SIG_IGN) continue;
+        if (sig == SIGINT || sig == SIGQUIT) {
+            struct sigaction action {};
+            action.sa_sigaction = OnKeySignal;
+            action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+            Handle(sig, action);
+        } else {
+            Handle(sig, OnEnd, SA_ONSTACK);
+        }
     }
     Handle(SIGTSTP, OnStop, SA_RESTART);
     Handle(SIGCONT, OnContinue, SA_RESTART);
@@ -199,7 +234,7 @@ void SuspendJob() {
     sigemptyset(&stop);
     sigaddset(&stop, SIGTSTP);
     sigprocmask(SIG_BLOCK, &stop, nullptr);
-    GiveBack();
+    GiveBack(false);
     // The rest of the job stops first, so its shell may continue it before this process has
     // stopped too.
     sig_atomic_t before = resumedCount;
@@ -210,6 +245,38 @@ void SuspendJob() {
 
 void SetChild(int pid) {
     childPid = pid;
+}
+
+void IgnoreKeySignals() {
+    if (keysIgnored) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    for (std::size_t i = 0; i < std::size(kKeySignals); ++i)
+        sigaction(kKeySignals[i], &ignore, &keyActions[i]);
+    keysIgnored = true;
+}
+
+void HeedKeySignals() {
+    if (!keysIgnored) return;
+    for (std::size_t i = 0; i < std::size(kKeySignals); ++i)
+        sigaction(kKeySignals[i], &keyActions[i], nullptr);
+    keysIgnored = false;
+}
+
+void KeySignalsForChild() {
+    for (std::size_t i = 0; i < std::size(kKeySignals); ++i) {
+        struct sigaction found {};
+        if (keysIgnored)
+            found = keyActions[i];
+        else
+            sigaction(kKeySignals[i], nullptr, &found);
+        // A handler of ours is gone after exec anyway; only what the user ignores is kept.
+        struct sigaction action {};
+        action.sa_handler = found.sa_handler == SIG_IGN ? SIG_IGN : SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(kKeySignals[i], &action, nullptr);
+    }
 }
 
 bool TerminalAlive(int fd) {
@@ -253,6 +320,12 @@ void ClearWake() {
 bool TakeResized() {
     bool was = resized != 0;
     resized = 0;
+    return was;
+}
+
+bool TakeKeyFlush() {
+    bool was = keyFlush != 0;
+    keyFlush = 0;
     return was;
 }
 

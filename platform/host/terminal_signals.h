@@ -17,7 +17,8 @@ struct Hold {
     std::string_view restore;
     // Sent when it continues after a stop.
     std::string_view resume;
-    // The user's modes go back with restore, the raw ones with resume.
+    // The user's modes go back with restore, the raw ones with resume. At an end they go back
+    // in any case.
     bool modes = false;
     // Mouse reporting is on: restore turns it off and drains the reports.
     bool mouse = false;
@@ -33,6 +34,9 @@ int WakeFd();
 void ClearWake();
 bool TakeResized();
 bool TakeContinued();
+// Whether a key's signal came after raw mode was back (see IgnoreKeySignals): the terminal
+// has then thrown away what was sent to it meanwhile.
+bool TakeKeyFlush();
 
 // Ctrl-Z: gives the terminal back and stops the process group, as the terminal's own Ctrl-Z
 // would; returns once continued in the foreground, with the terminal taken again.
@@ -40,6 +44,17 @@ void SuspendJob();
 
 // The child program that has the terminal, or 0: a hang-up passes on to it.
 void SetChild(int pid);
+
+// Around a child, from before the terminal is cooked until it is raw again: SIGINT and SIGQUIT,
+// which a key raises in cooked mode, are ignored, so that no key ends the process; a signal
+// ignored meanwhile is gone, not pending. HeedKeySignals puts back what was there. A key's
+// signal never ends the process, also when it comes a moment late; only one sent by a process
+// does.
+void IgnoreKeySignals();
+void HeedKeySignals();
+// Async-signal-safe, in a child between fork and exec: SIGINT and SIGQUIT as the process found
+// them, the default unless the user had them ignored.
+void KeySignalsForChild();
 
 // Async-signal-safe: after mouse reporting was turned off, reads what the terminal sent before
 // it took that in. It asks for a status report and waits for the answer, a fraction of a second

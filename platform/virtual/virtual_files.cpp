@@ -189,16 +189,20 @@ std::uint16_t VirtualFiles::FindNext(SearchRec& rec) {
     return 0;
 }
 
-// The drives in memory hold DOS names only: a typed path is already in DOS form.
+// The drives in memory hold DOS names only: a typed path is already in DOS form, but for "~" at
+// its start.
 DosPathList VirtualFiles::TypedPath(std::string_view typed) {
-    return DosPathList(typed);
+    const bool home = !homeDirectory.empty() && !typed.empty() && typed[0] == '~' &&
+                      (typed.size() == 1 || IsPathSeparator(typed[1]));
+    if (!home) return DosPathList(typed);
+    return DosPathList(homeDirectory + std::string(typed.substr(1)));
 }
 
-DosPath VirtualFiles::ExpandPath(std::string_view name) {
+DosFilePath VirtualFiles::ExpandPath(std::string_view name) {
     char letter = name.size() >= 2 && name[1] == ':' ? UpperAscii(name[0]) : currentDrive_;
     auto it = drives_.find(letter);
     std::string base = it != drives_.end() ? it->second.currentDir : std::string(1, letter) + ":\\";
-    DosPath full;
+    DosFilePath full;
     ResolvePath(base, name, full);
     return full;
 }

@@ -54,6 +54,9 @@ class VirtualFiles : public DosFiles {
     std::string CurrentDirectory() const;
     // Overrides the CD-ROM range that the CD-ROM drives give.
     void SetCdRomRange(std::uint16_t count, std::uint16_t first);
+    // The user's home directory as a DOS path ("C:\HOME\USER"), which a typed "~" stands for
+    // as on a host; empty for none.
+    std::string homeDirectory;
 
     // --- Services ---
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
@@ -61,7 +64,7 @@ class VirtualFiles : public DosFiles {
     std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
                             SearchRec& rec) override;
     std::uint16_t FindNext(SearchRec& rec) override;
-    DosPath ExpandPath(std::string_view name) override;
+    DosFilePath ExpandPath(std::string_view name) override;
     DosPathList TypedPath(std::string_view typed) override;
     bool FileExists(std::string_view path) override;
     bool IsProgram(std::string_view path) override;

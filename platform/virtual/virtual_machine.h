@@ -61,6 +61,7 @@ class VirtualMachine {
     std::string& commandTail = process_.commandTail;
     std::map<std::string, std::string>& environment = process_.environment;
     DosDateTime& now = clock_.now;
+    std::string& homeDirectory = files_.homeDirectory;
 
     // Builds the PC and installs it; the screen library starts.
     void Start();

@@ -1,6 +1,7 @@
 # The harness of the tests in tmux, sourced by every tests/e2e/*.sh (called with <torlane binary>
 # <build dir>): a private tmux server for each pane started, a plain shell, bash, zsh or fish, or
-# a program of its own in the pane, the terminal probe of tests/tools, and waits that poll for a
+# a program of its own in the pane, the terminal probe of tests/tools, the screen as an
+# independent terminal engine shows it (tests/tools/vterm_screen), and waits that poll for a
 # condition and give up only after a generous time (the machine may be busy).
 # A check that fails is reported and the script goes on (`fail`); a wait that the rest depends
 # on ends the script (`abort`); `finish` ends it with the verdict.
@@ -10,6 +11,7 @@ TORLANE=$(realpath "$1")
 BUILD_DIR=$(realpath "$2")
 SOURCE_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 PROBE=$BUILD_DIR/tests/terminal_probe
+VTERM_SCREEN=$BUILD_DIR/tests/vterm_screen
 export LC_ALL=C.UTF-8
 # Short paths: the DOS form of the shell tests' directories must stay within 67 characters.
 WORK=$(mktemp -d /tmp/tl.XXXXXX)
@@ -35,11 +37,31 @@ tm() { tmux -u -L "$SOCKET" "$@"; }
 pane_text() { tm capture-pane -p -t main; }
 # With wrapped lines joined, for long messages.
 joined_text() { tm capture-pane -p -J -t main; }
+# Torlane's lines on standard error each joined into one: they go on, indented, under
+# "torlane: ".
+join_messages() {
+    awk '
+        /^torlane: / { if (m != "") print m; m = $0; next }
+        m != "" && /^         [^ ]/ { sub(/^ +/, ""); m = m " " $0; next }
+        { if (m != "") print m; m = ""; print }
+        END { if (m != "") print m }'
+}
+messages_joined() { pane_text | join_messages; }
+# The lines, from standard input, that reach the 80th column: a message broken mid-word.
+lines_too_long() { awk 'length > 79'; }
 # With the colours, so that a moved highlight counts as a change.
 pane_colours() { tm capture-pane -e -p -t main; }
 # Screen row n, from 1.
 row() { tm capture-pane -p -t main -S "$(($1 - 1))" -E "$(($1 - 1))"; }
 pane_flag() { tm display -p -t main "#{$1}"; }
+# The pane's flags, read again at each call (so that wait_until polls them): flags_are 10
+# alternate_on mouse_any_flag.
+flags_are() {
+    local want=$1 flag got=
+    shift
+    for flag; do got+=$(pane_flag "$flag"); done
+    [ "$got" = "$want" ]
+}
 keys() { tm send-keys -t main "$@"; }
 type_text() { tm send-keys -t main -l -- "$1"; }
 # Runs a command line in the pane's shell.
@@ -132,6 +154,56 @@ lit() {
             print $out;'
 }
 
+# --- The screen as an independent terminal engine (libvterm) shows it after what the pane's
+# program wrote: tmux's capture leaves out the blanks at the end of a row, and with them the
+# background they were erased in.
+
+RECORDING=$WORK/pane.bytes
+have_terminal_engine() { [ -x "$VTERM_SCREEN" ]; }
+need_terminal_engine() { have_terminal_engine || skip "no terminal engine (libvterm-dev) built"; }
+# From now on, what the pane's program writes goes into the recording too.
+record_pane() {
+    : >"$RECORDING"
+    tm pipe-pane -t main "cat >>'$RECORDING'"
+}
+# The engine's screen after the recording so far: VT_TEXT and VT_COLOURS hold its rows from 1,
+# the colours two hex digits a cell (foreground, background; "." the terminal's default).
+vt_read() {
+    local lines height
+    height=$(pane_flag pane_height)
+    mapfile -t lines < <("$VTERM_SCREEN" "$(pane_flag pane_width)" "$height" <"$RECORDING")
+    VT_TEXT=("" "${lines[@]:0:height}")
+    VT_COLOURS=("" "${lines[@]:height:height}")
+}
+trailing_blanks_cut() { sed 's/ *$//'; }
+# The engine shows the text tmux shows; the recording reaches the file a little later.
+vt_agrees() {
+    vt_read
+    [[ $(printf '%s\n' "${VT_TEXT[@]:1}" | trailing_blanks_cut) == "$(pane_text | trailing_blanks_cut)" ]]
+}
+vt_await() { wait_until vt_agrees || abort "the terminal engine does not show what tmux shows"; }
+# The backgrounds or the foregrounds of row n, one digit a cell.
+vt_backgrounds() { sed 's/.\(.\)/\1/g' <<<"${VT_COLOURS[$1]}"; }
+vt_foregrounds() { sed 's/\(.\)./\1/g' <<<"${VT_COLOURS[$1]}"; }
+# "count:digit ..." spelled out: "3:c 2:4" is "ccc44".
+runs() {
+    local run out=
+    for run in $1; do out+=$(printf "%${run%%:*}s" "" | tr ' ' "${run#*:}"); done
+    echo "$out"
+}
+# The engine's screen has these backgrounds, given as lines "row[-last] runs" on standard input.
+expect_backgrounds() {
+    local what=$1 range spec first last n got
+    while read -r range spec; do
+        first=${range%-*}
+        last=${range#*-}
+        for ((n = first; n <= last; n++)); do
+            got=$(vt_backgrounds "$n")
+            [[ $got == "$(runs "$spec")" ]] || fail "$what: row $n has the backgrounds $got, not $spec"
+        done
+    done
+}
+
 # A process that has ended: gone, or a zombie nobody reaps.
 process_gone() { [ ! -e "/proc/$1" ] || grep -q '^State:[[:space:]]*Z' "/proc/$1/status" 2>/dev/null; }
 process_state() { sed -n 's/^State:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null || echo gone; }
@@ -158,12 +230,15 @@ start_pane() {
 }
 
 # Torlane itself in an 80 x 25 pane, started in a directory with the environment given; the
-# pane shows EXIT=<its exit code> when it ends.
+# pane shows EXIT=<its exit code> when it ends. Its output is recorded from the first byte on: the
+# pane waits for a line before it starts Torlane.
 start_torlane_pane() {
     local directory=$1
     shift
-    start_program_pane 80 25 "cd '$directory' && env TERM=xterm-256color LANG=C.UTF-8 $* \
-        '$TORLANE'; echo EXIT=\$?; read -r _" xterm-256color
+    start_program_pane 80 25 "read -r _; cd '$directory' && env TERM=xterm-256color \
+        LANG=C.UTF-8 $* '$TORLANE'; echo EXIT=\$?; read -r _" xterm-256color
+    record_pane
+    keys Enter
 }
 
 # Resizes the window and waits until its terminal has the new size (tmux applies it a little

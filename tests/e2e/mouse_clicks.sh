@@ -2,7 +2,7 @@
 # The real binary in tmux, worked with the mouse: xterm's SGR mouse reports written into the
 # pane as the terminal would send them. A click on a line that is not lit moves the bar there, a
 # second click enters it; a double click enters a directory and stays there; a click on an
-# action of the action menu lights it, a second runs it.
+# action of the action menu lights it, a second runs it; a double click on it runs it once.
 source "$(dirname "$0")/harness.bash"
 
 # The list of TREE: 1 "..", 2 ALPHA, 3 BETA, 4 NOTE.TXT; of BETA: 1 "..", 2 INNER, 3 B.TXT. List
@@ -61,6 +61,20 @@ send "$(click 40 14)"
 wait_until fixed_gone "Datei ausführen" || fail "the second click on Abbrechen did not run it"
 wait_until fixed_shown 'BETA\B.TXT' || fail "the prompt does not offer the file again"
 [ ! -e "$WORK/editor-args" ] || fail "Abbrechen opened the editor"
+
+# A double click on the lit "Abbrechen": its first press ends the menu, the second comes to the
+# path prompt and must not accept it (the list would open). A key typed after it lands in the
+# prompt's field once the second press has been read.
+keys Enter
+wait_until lit_has TXT || fail "the prompt did not list B.TXT again"
+keys Enter
+wait_until fixed_shown "Datei ausführen" || fail "no action menu the second time"
+keys Right
+wait_until lit_is 14 Abbrechen || fail "Right did not light Abbrechen"
+send "$(click 40 14)$(click 40 14)"
+wait_until fixed_gone "Datei ausführen" || fail "the double click did not run Abbrechen"
+type_text "X"
+wait_until fixed_shown 'B.TXTX' || fail "the double click's second press accepted the prompt"
 
 keys Escape
 wait_until fixed_shown "EXIT=0" || fail "Esc at the prompt did not end with 0"

@@ -68,5 +68,6 @@ keys Space
 await "Eingabetaste für Laufwerk"
 keys Escape
 await "EXIT=0"
-[ "$(joined_text | grep -c "Debian's package dosbox")" = 1 ] || fail "the notice, once"
+[ "$(messages_joined | grep -c "Debian's package dosbox")" = 1 ] || fail "the notice, once"
+[ -z "$(pane_text | lines_too_long)" ] || fail "a line of the notice reaches column 80"
 finish

@@ -6,14 +6,18 @@ PREFIX=$WORK/prefix
 
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >/dev/null
 [[ -x $PREFIX/bin/torlane ]] || fail "no binary in bin/"
+# The integration as in the sources, its comments naming the directory it was installed in.
 for kind in bash zsh fish; do
-    cmp -s "$SOURCE_DIR/share/torlane/torlane.$kind" "$PREFIX/share/torlane/torlane.$kind" ||
+    sed "s|/usr/local/share/torlane/|$PREFIX/share/torlane/|" "$SOURCE_DIR/share/torlane/torlane.$kind" |
+        cmp -s - "$PREFIX/share/torlane/torlane.$kind" ||
         fail "share/torlane/torlane.$kind missing or different"
 done
-man_page=$PREFIX/share/man/man1/torlane.1
-[[ -f $man_page ]] || fail "no manual page in share/man/man1/"
+grep -qx "#     source $PREFIX/share/torlane/torlane.bash" "$PREFIX/share/torlane/torlane.bash" ||
+    fail "torlane.bash names another directory: $(head -n 2 "$PREFIX/share/torlane/torlane.bash")"
+man_page=$PREFIX/share/man/man1/torlane.1.gz
+[[ -f $man_page ]] || fail "no compressed manual page in share/man/man1/"
 if command -v groff >/dev/null; then
-    text=$(groff -man -Tutf8 -ww -z "$man_page" 2>&1) || fail "the manual page does not format"
+    text=$(zcat "$man_page" | groff -man -Tutf8 -ww -z 2>&1) || fail "the manual page does not format"
     [[ -z $text ]] || fail "groff warns: $text"
 fi
 
@@ -42,15 +46,15 @@ follow_into() {  # follow_into <directory>: F1 in its only subdirectory
 tree=$WORK/cases/install
 mkdir -p "$tree/sub dir"
 follow_into "$tree"
-joined_text | grep -qF "add \"source $PREFIX/share/torlane/torlane.bash\" to ~/.bashrc" ||
+messages_joined | grep -qF "add \"source $PREFIX/share/torlane/torlane.bash\" to ~/.bashrc" ||
     fail "the hint does not name the integration under the prefix"
-joined_text | grep -qF "cd '$tree/sub dir'" || fail "the hint does not say where Torlane ended"
+messages_joined | grep -qF "cd '$tree/sub dir'" || fail "the hint does not say where Torlane ended"
 
 # A directory name with a control character is not written to the terminal.
 clear_screen
 tree=$WORK/cases/control
 mkdir -p "$tree/"$'esc\x1b[31m'
 follow_into "$tree"
-joined_text | grep -qF "ended in holds a control character" || fail "no word on the directory"
-if joined_text | grep -qF "to go where"; then fail "the directory was printed"; fi
+messages_joined | grep -qF "ended in holds a control character" || fail "no word on the directory"
+if messages_joined | grep -qF "to go where"; then fail "the directory was printed"; fi
 finish

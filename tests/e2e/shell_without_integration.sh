@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The binary run straight from bash, zsh and fish: after F1 the line on standard error that
 # says how to load the integration, none after Esc, and after /DN the quoted name typed into
-# the terminal where the kernel allows it (otherwise the same line says it was not typed).
+# the terminal where the kernel allows it and the name is valid text (otherwise the same line
+# says it was not typed).
 source "$(dirname "$0")/harness.bash"
 
 tiocsti_allowed() {
@@ -14,6 +15,14 @@ tiocsti_allowed() {
 
 NAME='it'\''s a\b $(touch sentinel)'
 HINT="the shell integration is not loaded"
+
+# The hint, joined into one line; and each of its lines at most 79 columns.
+hint_joined() { messages_joined | grep -F "torlane: $HINT"; }
+hint_fits() {
+    local long
+    long=$(pane_text | sed -n "/torlane: $HINT/,\$p" | grep -v '^PROMPT>' | awk 'length > 79')
+    [[ -z $long ]] || fail "a line of the hint reaches column 80: $long"
+}
 
 for kind in bash zsh fish; do
     start_shell "$kind" without
@@ -29,8 +38,10 @@ for kind in bash zsh fish; do
     keys_then_change Enter
     keys F1
     next_prompt
-    joined_text | grep -F "$HINT" | grep -qF "source /" || fail "no hint after F1"
-    joined_text | grep -F "$HINT" | grep -qF "torlane.$kind" || fail "the hint names another shell"
+    # The binary of the build tree names the source tree's integration.
+    hint_joined | grep -qF "\"source $SOURCE_DIR/share/torlane/torlane.$kind\"" ||
+        fail "the hint names no integration of the source tree: $(hint_joined)"
+    hint_fits
     record_state
     expect_file "$WHERE" "$tree"$'\n' "directory after F1 without the integration"
     expect_file "$RC" $'0\n' "exit code after F1 without the integration"
@@ -40,7 +51,7 @@ for kind in bash zsh fish; do
     start_torlane
     keys Escape
     next_prompt
-    if joined_text | grep -qF "$HINT"; then fail "a hint after Esc"; fi
+    if hint_joined >/dev/null; then fail "a hint after Esc"; fi
 
     # F1 with /DN on the file (the second entry, after "sub").
     clear_screen
@@ -53,13 +64,55 @@ for kind in bash zsh fish; do
     [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
     if tiocsti_allowed; then
         [[ -n $LINE ]] || fail "the name was not typed into the terminal"
-        if joined_text | grep -qF "$HINT"; then fail "a hint although the name was typed"; fi
+        if hint_joined >/dev/null; then fail "a hint although the name was typed"; fi
         record_command_line
         expect_file "$OUT" "$NAME" "typed name read back from the command line"
         [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran"
     else
         [[ -z $LINE ]] || fail "something was typed although the kernel forbids it"
-        joined_text | grep -F "$HINT" | grep -qF "the name was not typed" || fail "no hint for the name"
+        hint_joined | grep -qF "the name was not typed" || fail "no hint for the name"
+        hint_fits
     fi
+
+    # A name that is not UTF-8 would reach the shell changed (bash drops the lone lead byte and
+    # reads -rf, past the ./ in front): it is not typed, and the hint says so.
+    odd=$WORK/cases/$kind-odd
+    mkdir -p "$odd"
+    : >"$odd/"$'\xc3-rf'
+    run "cd $odd"
+    clear_screen
+    start_torlane /DN
+    browse_here
+    down
+    keys F1
+    next_prompt
+    [[ -z $LINE ]] || fail "a name that is not UTF-8 was typed: $LINE"
+    hint_joined | grep -qF "the name was not typed" || fail "no hint for the name that is not UTF-8"
+    messages_joined | grep -qF "torlane: the name is not valid text in the terminal's encoding" ||
+        fail "no reason for the name that is not UTF-8"
+    hint_fits
 done
+
+# A copy of the binary outside the build tree, with no integration beside it: the configured
+# prefix's, or none.
+mkdir -p "$WORK/copy/bin"
+cp "$TORLANE" "$WORK/copy/bin/torlane"
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$BUILD_DIR/CMakeCache.txt")
+if [[ -d $prefix/share/torlane ]]; then
+    expected="\"source $prefix/share/torlane/torlane.bash\""
+else
+    expected="it is not installed"
+fi
+start_shell bash without
+mkdir -p "$WORK/cases/copy/sub"
+run "cd $WORK/cases/copy"
+type_line "$WORK/copy/bin/torlane"
+await "<ESC> : Abbrechen"
+browse_here
+down
+keys_then_change Enter
+keys F1
+next_prompt
+hint_joined | grep -qF "$expected" || fail "a copy: no '$expected' in the hint: $(hint_joined)"
+hint_fits
 finish

@@ -13,11 +13,20 @@ exit 3
 SCRIPT
 chmod +x "$WORK/tree/modes.exe"
 
-# The palette's sequences as Torlane sent them, in order: "set" for OSC 4, "reset" for OSC 104.
+# The palette's sequences as Torlane sent them, in order: "set" for sixteen OSC 4 of one colour
+# each, 0 to 15, "reset" for sixteen OSC 104 of one colour each; anything else as it came.
 palette_log() {
-    grep -aoE $'\e\\]4;0;rgb:00/00/00|\e\\]104' "$WORK/bytes" |
-        sed -e 's/.*4;0;rgb.*/set/' -e 's/.*104$/reset/' | tr '\n' ' '
+    grep -aoE $'\e\\]104[^\a]*\a|\e\\]4;[^\a]*\a' "$WORK/bytes" | perl -ne '
+        chomp;
+        if (/^\e\]4;(\d+);rgb:[0-9a-f]{2}\/[0-9a-f]{2}\/[0-9a-f]{2}\a$/) { $kind = "set"; $n = $1 }
+        elsif (/^\e\]104;(\d+)\a$/) { $kind = "reset"; $n = $1 }
+        else { s/\e/ESC/g; s/\a/BEL/g; print "[$_] "; $next = 0; next }
+        if ($n != $next) { print "[$kind $n] "; $next = 0; next }
+        $next = $n + 1;
+        if ($next == 16) { print "$kind "; $next = 0 }'
 }
+# The last cursor shape sent: what the terminal is left with.
+last_cursor_shape() { grep -aoE $'\e\\[[0-9]* q' "$WORK/bytes" | tail -n 1 | cat -v; }
 
 start_pane 80 25
 tm pipe-pane -t main -o "cat >> $WORK/bytes"
@@ -47,6 +56,9 @@ keys Escape
 wait_for_text '^rc=0$' || fail "Esc did not end Torlane"
 expect_terminal_given_back "the end after a child"
 [ "$(palette_log)" = "set reset set set reset " ] || fail "palette at the end: $(palette_log)"
+# tmux's entry has Se, which gives the cursor its default shape back; DECSCUSR 0 is not it.
+grep -qaF $'\e[0 q' "$WORK/bytes" && fail "DECSCUSR 0 sent"
+[ "$(last_cursor_shape)" = '^[[2 q' ] || fail "the cursor not left as Se says: $(last_cursor_shape)"
 
 # SIGTERM gives the palette back too.
 : >"$WORK/bytes"

@@ -34,8 +34,9 @@ pane_text | grep -qx '/DN       Übergabe des gewählten Dateinamens nach Beende
 
 advice() {
     local size=$1
-    [ "$(cat "$WORK/stderr")" = "torlane: the terminal is $size, and 80 x 23 is needed: enlarge the window (inside tmux or screen, the pane)." ] ||
+    [ "$(join_messages <"$WORK/stderr")" = "torlane: the terminal is $size, and 80 x 23 is needed: enlarge the window (inside tmux or screen, the pane)." ] ||
         fail "$size: standard error said '$(cat "$WORK/stderr")'"
+    [ -z "$(lines_too_long <"$WORK/stderr")" ] || fail "$size: a line reaches column 80"
 }
 resize_to 79 30
 check "79 columns" "$TORLANE" 'Kein EGA/VGA!'

@@ -1,5 +1,6 @@
 # A hang-up ends Torlane at once in every state, with nothing left behind: the terminal closed
 # under it (tmux kill-server) while it is the pane's own process and while a shell started it.
+# A terminal that outlives the hang-up gets its modes back.
 # HANGUP=hup-session sends SIGHUP to the terminal's session instead; ROUNDS repeats each case.
 source "$(dirname "$0")/harness.bash"
 make_torlane_tree
@@ -25,7 +26,7 @@ enter_state() {
         editor)
             open_file f 'FAILS    EXE' || return 1
             keys p
-            wait_until [ "$(pane_flag cursor_flag)" = 1 ]
+            wait_until flags_are 1 cursor_flag
             ;;
         child)
             open_file s 'SLEEPER  EXE' || return 1
@@ -46,6 +47,35 @@ hang_up() {
         hup-session) kill -HUP -- "-$(ps -o sid= -p "$(pane_flag pane_pid)" | tr -d ' ')" ;;
     esac
 }
+
+# The terminal's modes as stty reads them from outside: icanon, echo and isig, each on or off.
+pane_modes() {
+    stty -F "$(pane_flag pane_tty)" -a | tr ' ;' '\n\n' | grep -E '^-?(icanon|echo|isig)$' | tr '\n' ' '
+}
+
+# A hang-up of Torlane alone while the editor has the terminal in its own modes: the editor dies
+# of the hang-up passed on without putting them back, the terminal lives on, and it gets the
+# modes back that Torlane found at start (a new terminal's, cooked).
+printf 'text\n' >"$WORK/tree/notes.txt"
+cat >"$WORK/raw-editor.sh" <<SCRIPT
+#!/bin/sh
+echo \$\$ >$WORK/child.pid
+stty raw -echo
+echo EDITOR-RAW
+exec sleep 300
+SCRIPT
+chmod +x "$WORK/raw-editor.sh"
+rm -f "$WORK/torlane.pid" "$WORK/child.pid"
+start_program_pane 80 25 "EDITOR=$WORK/raw-editor.sh $WORK/torlane.sh; echo EXIT=\$?; exec sleep 300"
+wait_until [ -s "$WORK/torlane.pid" ] || abort "editor: did not start"
+open_file n 'NOTES    TXT' || abort "editor: no menu for the text file"
+keys d
+await EDITOR-RAW
+[ "$(pane_modes)" = "-isig -icanon -echo " ] || fail "editor: its modes are not set: $(pane_modes)"
+kill -HUP "$(torlane_pid)"
+await "EXIT=129"
+wait_until process_gone "$(cat "$WORK/child.pid")" || fail "editor: the editor is left"
+[ "$(pane_modes)" = "isig icanon echo " ] || fail "editor: the modes left are $(pane_modes)"
 
 for round in $(seq "$rounds"); do
     for way in own shell; do

@@ -5,18 +5,30 @@ source "$(dirname "$0")/harness.bash"
 
 start_pane 80 25
 type_line "echo BEFORE-THE-PROBE"
+record_pane
 start_probe
 
-# The screen: every glyph row, colours with PC blue as ANSI blue.
+# The screen: every glyph row.
 pane_text | grep -qF ' ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼' || fail "glyphs 00h-1Fh"
 pane_text | grep -qF '`abcdefghijklmnopqrstuvwxyz{|}~⌂' || fail "glyphs 60h-7Fh"
 pane_text | grep -qF 'ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ' || fail "glyphs 80h-9Fh"
 pane_text | grep -qF '└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀' || fail "glyphs C0h-DFh"
 pane_text | grep -qF 'αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■' || fail "glyphs E0h-FFh"
-colours=$(tm capture-pane -e -p -t main | sed -n 12,13p)
-for sgr in '\[44m  ' '\[41m  ' '\[104m  ' '\[106m  ' '\[34mB' '\[31mE' '\[33mG' '\[94mJ' '\[97mP'; do
-    grep -q "$sgr" <<<"$colours" || fail "colour $sgr"
-done
+# Through the terminal engine, cell by cell: the sixteen PC colours as backgrounds, two cells each,
+# and as the colours of the letters A-P below them, in the terminal's order (PC blue, 1, is its 4).
+# The title and help rows are blue to their ends.
+if have_terminal_engine; then
+    vt_await
+    expect_backgrounds "the probe" <<'ROWS'
+1 80:4
+12 2:0 2:4 2:2 2:6 2:1 2:5 2:3 2:7 2:8 2:c 2:a 2:e 2:9 2:d 2:b 2:f 48:0
+25 80:4
+ROWS
+    letters=$(vt_foregrounds 13 | cut -c1-32 | sed 's/\(.\)./\1/g')
+    [[ $letters == 042615378cae9dbf ]] || fail "the letters' colours are $letters"
+else
+    echo "skipped: the colours (no terminal engine built)"
+fi
 [ "$(pane_flag alternate_on)" = 1 ] || fail "not on the alternate screen"
 [ "$(pane_flag mouse_any_flag)$(pane_flag mouse_sgr_flag)" = 11 ] || fail "mouse reporting off"
 [ "$(pane_flag wrap_flag)" = 0 ] || fail "autowrap on"

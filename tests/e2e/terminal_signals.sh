@@ -76,7 +76,7 @@ for how in own foreground; do
     process_gone "$PROBE_PID" && fail "$how: ended within $round rounds"
     keys_arrived() { [ "$(grep -c '^KEY 1E61$' "$WORK/probe.log")" = "$rounds" ]; }
     wait_until keys_arrived || fail "$how: $(grep -c '^KEY 1E61$' "$WORK/probe.log") of $rounds keys"
-    wait_until [ "$(pane_flag alternate_on)$(pane_flag mouse_any_flag)" = 11 ] ||
+    wait_until flags_are 11 alternate_on mouse_any_flag ||
         fail "$how: the terminal was not taken again"
     keys F1
     wait_for_file_line "$WORK/probe.log" '^KEY 3B00$' || fail "$how: no keys after the race"

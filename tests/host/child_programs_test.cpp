@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 #include "host/temp_tree.h"
@@ -10,6 +11,7 @@
 #include "platform/host/dos_emulator.h"
 #include "platform/host/editor_stand_in.h"
 #include "platform/host/host_files.h"
+#include "platform/host/terminal_signals.h"
 #include "platform/machine.h"
 #include "platform/virtual/virtual_machine.h"
 
@@ -88,6 +90,35 @@ TEST_F(ChildProgramsTest, ExitCodesWithTheirKind) {
     EXPECT_EQ(children->TakeExitCode(), 2 * 256 + 15);
     EXPECT_EQ(children->Execute("C:\\BIN\\INT.EXE", ""), 0);
     EXPECT_EQ(children->TakeExitCode(), 1 * 256 + 2);
+}
+
+// Torlane ignores the keys' signals while a child has the terminal; the child gets the default,
+// unless the user started Torlane with them ignored.
+TEST_F(ChildProgramsTest, TheChildGetsTheKeysSignalsAsTorlaneFoundThem) {
+    tree.File("bin/ign.exe",
+              "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > '" +
+                  tree.Path("record") + "'\n",
+              0755);
+    // SIGINT is bit 1, SIGQUIT bit 2 of the mask.
+    const auto keySignalsIgnored = [&] {
+        EXPECT_EQ(children->Execute("C:\\BIN\\IGN.EXE", ""), 0);
+        return std::stoull(tree.Read("record"), nullptr, 16) & 0x6;
+    };
+    namespace signals = platform::host::signals;
+    signals::IgnoreKeySignals();
+    EXPECT_EQ(keySignalsIgnored(), 0u);
+    signals::HeedKeySignals();
+
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGQUIT, &ignore, &before);
+    signals::IgnoreKeySignals();
+    EXPECT_EQ(keySignalsIgnored(), 0x4u);
+    signals::HeedKeySignals();
+    struct sigaction after {};
+    sigaction(SIGQUIT, &before, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN) << "the user's own disposition is put back";
 }
 
 TEST_F(ChildProgramsTest, StartFailures) {
@@ -195,6 +226,30 @@ TEST_F(EditorTest, AnEditorOutsidePathStandsInTheCurrentDirectory) {
     EXPECT_EQ(RunEditor("C:\\MYDOCU~1\\BRIEFA~1.TXT"), 0);
     EXPECT_EQ(tree.Read("record"), tree.Path("sub") + "\n[" + tree.Path("tools/ed") + "]\n[" +
                                        tree.Path("My Documents/Brief an Müller.txt") + "]\n");
+}
+
+// Standing in the current directory, the editor's DOS path is the directory's and "\EDIT.COM":
+// up to 76 characters, which the expansion must hold for any file that can be chosen to open.
+TEST_F(EditorTest, AnEditorOutsidePathOpensFilesInTheDeepestDirectories) {
+    Script("tools/ed", "record");
+    std::string sixLevels = "sub";
+    for (int i = 0; i < 6; ++i) sixLevels += "/directory level";
+    tree.Dir(sixLevels + "/abcdef");
+    std::string visual = tree.Path("tools/ed");
+    Start(visual.c_str(), nullptr, "/usr/bin:/bin");
+    std::string dos = "C:\\SUB";
+    for (int i = 0; i < 6; ++i) dos += "\\DIRECT~1";
+    // 60 and 67 characters.
+    for (const std::string& dir : {dos, dos + "\\ABCDEF"}) {
+        SCOPED_TRACE(dir);
+        ASSERT_EQ(files->ChangeDir(dir), 0);
+        EXPECT_EQ(FoundEditor(), "EDIT.COM");
+        EXPECT_EQ(dos::FExpand(FoundEditor()).View(), dir + "\\EDIT.COM");
+        EXPECT_EQ(RunEditor(dir + "\\NOTE.TXT"), 0);
+        const std::string host = dir.size() == dos.size() ? sixLevels : sixLevels + "/abcdef";
+        EXPECT_EQ(tree.Read("record"), tree.Path(host) + "\n[" + tree.Path("tools/ed") + "]\n[" +
+                                           tree.Path(host + "/NOTE.TXT") + "]\n");
+    }
 }
 
 TEST_F(EditorTest, WithoutVisualOrEditorTheSystemEditorThenVi) {

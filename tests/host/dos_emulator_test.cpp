@@ -110,11 +110,31 @@ TEST_F(DosEmulatorTest, TheChosenEmulatorTakesDosboxsOptionsUnlessItsNameSaysOth
                                        "[-c]\n[CALL SETUP.BAT]\n[-c]\n[EXIT]\n");
 }
 
+TEST_F(DosEmulatorTest, TheLineInTheEncodingTheEmulatorReads) {
+    Emulator("bin/dosbox-staging");
+    ASSERT_EQ(Run(nullptr, tree.Path("bin"), "C:\\GAMES\\TAIL.COM",
+                  "\x81"
+                  "ber"),
+              0);
+    EXPECT_NE(tree.Read("record").find("[TAIL.COM \xc3\xbc"
+                                       "ber]"),
+              std::string::npos)
+        << tree.Read("record");
+    Emulator("bin/dosbox");
+    ASSERT_EQ(Run(tree.Path("bin/dosbox").c_str(), "", "C:\\GAMES\\TAIL.COM",
+                  "\x81"
+                  "ber"),
+              0);
+    EXPECT_NE(tree.Read("record").find("[TAIL.COM \x81"
+                                       "ber]"),
+              std::string::npos)
+        << tree.Read("record");
+}
+
 TEST_F(DosEmulatorTest, WithoutAnEmulatorTheStartFailsAndTheEndNamesThePackage) {
     EXPECT_EQ(Run(nullptr, tree.Path("bin"), "C:\\GAMES\\TAIL.COM", ""), dos_error::kFileNotFound);
     EXPECT_NE(emulator->EndNotice().find("Debian's package dosbox"), std::string::npos)
         << emulator->EndNotice();
-    EXPECT_EQ(emulator->EndNotice().back(), '\n');
 
     // A chosen emulator that is not there is not replaced by another.
     Emulator("bin/dosbox");

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "host/temp_tree.h"
+#include "platform/dos_path.h"
 #include "platform/host/file_attributes.h"
 
 namespace {
@@ -449,6 +450,17 @@ TEST_F(HostFilesTest, TypedPathsInTheFormThePathSplitTakes) {
     ASSERT_GT(deep.size(), 67u);
     EXPECT_EQ(files.TypedPath(deep).View(),
               "C:\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\DIRECT~1\\*.txt");
+    // One that has no DOS form within a DOS path's length stays too long, and the split says so
+    // rather than hand on the ancestor it would cut it to.
+    std::string six;
+    for (int i = 0; i < 6; ++i) six += "/directory level";
+    tree.Dir("home/user" + six + "/gggg");
+    const std::string tooDeep = "~" + six + "/gggg/*.*";  // C:\HOME\USER, 54, \GGGG: 71
+    DosPath dir;
+    CountedText<8> name;
+    CountedText<4> ext;
+    EXPECT_FALSE(platform::SplitPath(files.TypedPath(tooDeep).View(), dir, name, ext));
+    EXPECT_TRUE(platform::SplitPath(files.TypedPath(deep).View(), dir, name, ext));
     // Without a home directory "~" is a name like any other.
     HostFiles homeless(fs, drives, tree.Root());
     EXPECT_EQ(homeless.TypedPath("~/x").View(), "~/x");
@@ -537,7 +549,8 @@ TEST_F(HostFilesTest, ADosPathHoldsAtMost67Characters) {
     EXPECT_EQ(CurrentDir(*files), seven);
     EXPECT_EQ(files->ChangeDir("DIRECT~1"), dos_error::kPathNotFound);
     EXPECT_EQ(CurrentDir(*files), seven);
-    EXPECT_EQ(files->ExpandPath("directory level").View(), "");
+    // The expansion holds a file's path, longer than a directory's; the browser tells them apart.
+    EXPECT_EQ(files->ExpandPath("directory level").View(), seven + "\\DIRECT~1");
     SearchRec rec;
     EXPECT_EQ(files->FindFirst("DIRECT~1\\*.*", 0x31, rec), dos_error::kPathNotFound);
     // The host name is longer than the short one: what counts is the DOS form.

@@ -54,7 +54,13 @@ class HandOverFileTest : public ScratchTest {
     void SetUp() override {
         ScratchTest::SetUp();
         file_ = dir_ / "handover";
-        Put(file_, "");
+        Fresh(file_);
+    }
+
+    // An empty file as mktemp makes it, private to its owner.
+    static void Fresh(const fs::path& path) {
+        Put(path, "");
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
     }
 
     fs::path file_;
@@ -63,19 +69,69 @@ class HandOverFileTest : public ScratchTest {
 using QuotingTest = ScratchTest;
 
 TEST_F(HandOverFileTest, HoldsTheRawBytesOfDirectoryAndNameEachEndedByANul) {
-    Put(file_, "older and longer contents than what follows");
     const std::string name = "it's $(touch x) \\ \xE9\xFF";
     ASSERT_EQ(WriteHandOverFile(file_, "/srv/a b", name), HandOverFileResult::kWritten);
     EXPECT_EQ(Contents(file_), std::string("/srv/a b\0", 9) + name + std::string(1, '\0'));
 
-    ASSERT_EQ(WriteHandOverFile(file_, "/", std::nullopt), HandOverFileResult::kWritten);
-    EXPECT_EQ(Contents(file_), std::string("/\0", 2));
+    const fs::path other = dir_ / "other";
+    Fresh(other);
+    ASSERT_EQ(WriteHandOverFile(other, "/", std::nullopt), HandOverFileResult::kWritten);
+    EXPECT_EQ(Contents(other), std::string("/\0", 2));
+}
+
+// Only what mktemp makes is written: every other file, the user's own (and as root any of
+// root's), is refused and left with its contents. A link in the directory part is followed as
+// mktemp followed it, and judged by the file it leads to.
+TEST_F(HandOverFileTest, RefusesAnyFileButAFreshPrivateOneAndLeavesItAsItIs) {
+    constexpr auto kPrivate = fs::perms::owner_read | fs::perms::owner_write;
+    const bool root = geteuid() == 0;
+    struct Case {
+        std::string_view what;
+        std::string_view contents;
+        fs::perms perms;
+        bool secondLink;
+        bool throughLinkedDirectory;
+        HandOverFileResult expected;
+    };
+    const Case cases[] = {
+        {"holds data", "older contents", kPrivate, false, false, HandOverFileResult::kNotEmpty},
+        {"hard link", "", kPrivate, true, false, HandOverFileResult::kOtherLinks},
+        {"hard link with data", "theirs", kPrivate, true, false, HandOverFileResult::kOtherLinks},
+        {"group may read", "", kPrivate | fs::perms::group_read, false, false,
+         HandOverFileResult::kOpenToOthers},
+        {"others may write", "", kPrivate | fs::perms::others_write, false, false,
+         HandOverFileResult::kOpenToOthers},
+        // Only root gets so far as the check; anyone else is refused the opening.
+        {"read-only", "", fs::perms::owner_read, false, false,
+         root ? HandOverFileResult::kReadOnly : HandOverFileResult::kSystemError},
+        {"data through a linked directory", "older contents", kPrivate, false, true,
+         HandOverFileResult::kNotEmpty},
+        {"fresh through a linked directory", "", kPrivate, false, true,
+         HandOverFileResult::kWritten},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const fs::path real = dir_ / ("case" + std::to_string(n++));
+        fs::create_directory(real);
+        Put(real / "handover", c.contents);
+        fs::permissions(real / "handover", c.perms);
+        if (c.secondLink) fs::create_hard_link(real / "handover", real / "elsewhere");
+        fs::path path = real / "handover";
+        if (c.throughLinkedDirectory) {
+            fs::create_directory_symlink(real, real.string() + "-link");
+            path = real.string() + "-link/handover";
+        }
+        EXPECT_EQ(WriteHandOverFile(path, "/tmp", "x"), c.expected) << c.what;
+        if (c.expected == HandOverFileResult::kWritten)
+            EXPECT_EQ(Contents(real / "handover"), std::string("/tmp\0x\0", 7)) << c.what;
+        else
+            EXPECT_EQ(Contents(real / "handover"), c.contents) << c.what;
+    }
 }
 
 // Killed by a file-size limit in the middle of the record (as by a full disk), the file is left
 // empty: never a directory cut short that the shell could change into.
 TEST_F(HandOverFileTest, ARecordCutShortIsTakenBack) {
-    Put(file_, "older contents");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

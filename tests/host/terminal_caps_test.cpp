@@ -97,40 +97,87 @@ TEST(TerminalCapsTest, DisplayChecks) {
     }
 }
 
-// The VGA's colours by ANSI number (PC blue is ANSI 4, PC brown ANSI 3), and the user's back.
-TEST(TerminalCapsTest, ThePaletteIsTheVgasUnlessTheUsersIsKept) {
+// The VGA's colours by ANSI number (PC blue is ANSI 4, PC brown ANSI 3), one OSC 4 a colour,
+// and each given back by an OSC 104 of its own; inside GNU screen the same, each through its
+// passthrough.
+TEST(TerminalCapsTest, ThePaletteIsTheVgasOneSequenceAColourUnlessTheUsersIsKept) {
     using platform::host::PaletteFor;
-    using platform::host::TerminalFamily;
-    auto xterm = PaletteFor(TerminalFamily::kXterm, nullptr);
-    EXPECT_TRUE(xterm.set.starts_with("\x1b]4;0;rgb:00/00/00;1;rgb:aa/00/00;2;")) << xterm.set;
-    EXPECT_NE(xterm.set.find(";3;rgb:aa/55/00;4;rgb:00/00/aa;"), std::string::npos);
-    EXPECT_NE(xterm.set.find(";12;rgb:55/55/ff;"), std::string::npos);
-    EXPECT_TRUE(xterm.set.ends_with(";14;rgb:55/ff/ff;15;rgb:ff/ff/ff\a"));
-    EXPECT_EQ(xterm.reset, "\x1b]104\a");
-    EXPECT_EQ(PaletteFor(TerminalFamily::kTmux, "vga").set, xterm.set);
+    auto count = [](std::string_view text, std::string_view part) {
+        int n = 0;
+        for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    auto xterm = PaletteFor(LookUpTerminal("xterm-256color"), nullptr);
+    EXPECT_TRUE(
+        xterm.set.starts_with("\x1b]4;0;rgb:00/00/00\a\x1b]4;1;rgb:aa/00/00\a"
+                              "\x1b]4;2;rgb:00/aa/00\a\x1b]4;3;rgb:aa/55/00\a"
+                              "\x1b]4;4;rgb:00/00/aa\a"))
+        << xterm.set;
+    EXPECT_NE(xterm.set.find("\x1b]4;12;rgb:55/55/ff\a"), std::string::npos);
+    EXPECT_TRUE(xterm.set.ends_with("\a\x1b]4;15;rgb:ff/ff/ff\a"));
+    EXPECT_EQ(count(xterm.set, "\x1b]4;"), 16);
+    EXPECT_EQ(count(xterm.set, ";rgb:"), 16);
+    EXPECT_EQ(count(xterm.set, "\a"), 16);
+    EXPECT_TRUE(xterm.reset.starts_with("\x1b]104;0\a\x1b]104;1\a\x1b]104;2\a")) << xterm.reset;
+    EXPECT_TRUE(xterm.reset.ends_with("\a\x1b]104;15\a"));
+    EXPECT_EQ(count(xterm.reset, "\x1b]104;"), 16);
+    EXPECT_EQ(count(xterm.reset, "\a"), 16);
+    auto tmux = PaletteFor(LookUpTerminal("tmux-256color"), "vga");
+    EXPECT_EQ(tmux.set, xterm.set);
+    EXPECT_EQ(tmux.reset, xterm.reset);
 
-    auto console = PaletteFor(TerminalFamily::kLinux, "");
+    auto screen = PaletteFor(LookUpTerminal("screen-256color", true), nullptr);
+    EXPECT_TRUE(screen.set.starts_with("\x1bP\x1b]4;0;rgb:00/00/00\a\x1b\\\x1bP\x1b]4;1;"))
+        << screen.set;
+    EXPECT_TRUE(screen.reset.ends_with("\x1b\\\x1bP\x1b]104;15\a\x1b\\")) << screen.reset;
+    auto unwrapped = [](std::string text) {
+        for (std::string_view wrapper : {"\x1bP", "\x1b\\"})
+            for (auto at = text.find(wrapper); at != std::string::npos; at = text.find(wrapper))
+                text.erase(at, wrapper.size());
+        return text;
+    };
+    EXPECT_EQ(count(screen.set, "\x1bP\x1b]4;"), 16);
+    EXPECT_EQ(count(screen.reset, "\x1bP\x1b]104;"), 16);
+    EXPECT_EQ(unwrapped(screen.set), xterm.set);
+    EXPECT_EQ(unwrapped(screen.reset), xterm.reset);
+
+    auto console = PaletteFor(LookUpTerminal("linux"), "");
     EXPECT_TRUE(console.set.starts_with("\x1b]P0000000\x1b]P1aa0000\x1b]P200aa00"));
     EXPECT_EQ(console.set.size(), 16u * 10);
     EXPECT_EQ(console.reset, "\x1b]R");
 
-    for (auto family : {TerminalFamily::kXterm, TerminalFamily::kLinux}) {
-        auto kept = PaletteFor(family, "terminal");
-        EXPECT_EQ(kept.set, "");
-        EXPECT_EQ(kept.reset, "");
+    for (const char* term : {"xterm", "linux", "rxvt-unicode"}) {
+        auto kept = PaletteFor(LookUpTerminal(term), "terminal");
+        EXPECT_EQ(kept.set, "") << term;
+        EXPECT_EQ(kept.reset, "") << term;
+        EXPECT_EQ(kept.query, "") << term;
     }
+}
+
+// At a hand-over the cursor gets the terminal's own default shape: terminfo's Se, the console's
+// own sequence; where neither is known, nothing (DECSCUSR 0 is no terminal's sure default).
+TEST(TerminalCapsTest, TheCursorsDefaultShapeIsTerminfosSe) {
+    struct Case {
+        const char* term;
+        const char* defaultCursor;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "\x1b[2 q"}, {"tmux-256color", "\x1b[2 q"}, {"rxvt-unicode", ""},
+        {"screen-256color", ""},        {"linux", "\x1b[?0c"},         {"xterm-nosuchvariant", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LookUpTerminal(c.term).defaultCursor, c.defaultCursor) << c.term;
 }
 
 // rxvt has no OSC 104: its own colours, asked for at the start, become the reset.
 TEST(TerminalCapsTest, RxvtsColoursAreAskedForAndGivenBackAsItAnswered) {
     using platform::host::PaletteFor;
     using platform::host::ResetFromAnswers;
-    using platform::host::TerminalFamily;
-    auto rxvt = PaletteFor(TerminalFamily::kRxvt, nullptr);
+    auto rxvt = PaletteFor(LookUpTerminal("rxvt-unicode"), nullptr);
     EXPECT_TRUE(rxvt.query.starts_with("\x1b]4;0;?\a\x1b]4;1;?\a"));
     EXPECT_TRUE(rxvt.query.ends_with("\x1b]4;15;?\a"));
-    EXPECT_EQ(PaletteFor(TerminalFamily::kXterm, nullptr).query, "");
-    EXPECT_EQ(PaletteFor(TerminalFamily::kRxvt, "terminal").query, "");
+    EXPECT_EQ(PaletteFor(LookUpTerminal("xterm"), nullptr).query, "");
 
     std::string others;
     std::string reset = ResetFromAnswers(

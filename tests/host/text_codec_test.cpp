@@ -124,6 +124,33 @@ TEST(LocaleText, OneCharsetForEachCodesetConvertsBothWays) {
     EXPECT_EQ(Charset("ISO-8859-15").ToUtf8("\xA4\xFF"), "\xE2\x82\xAC\xC3\xBF");
 }
 
+TEST(LocaleText, TextIsWhatTheCharsetReadsAsCharacters) {
+    using platform::host::Charset;
+    struct Case {
+        const char* codeset;
+        std::string_view bytes;
+        bool text;
+    };
+    const Case cases[] = {
+        {"UTF-8", "", true},
+        {"UTF-8", "gr\xC3\xBC\xC3\x9F \xF0\x9F\x98\x80", true},
+        {"UTF-8", "\xC3-rf", false},    // a lead byte without its continuation
+        {"UTF-8", "caf\xE9", false},    // Latin-1
+        {"UTF-8", "a\xE2\x95", false},  // cut off at the end
+        {"UTF-8", "\xC0\xAF", false},   // overlong
+        {"ISO-8859-15", "caf\xE9 \xA4", true},
+        {"ANSI_X3.4-1968", "plain -_.txt", true},  // the C locale's ASCII
+        {"ANSI_X3.4-1968", "caf\xE9", false},
+        {"EUC-JP", "\xA4\xA2", true},
+        {"EUC-JP", "a\xA4", false},  // a lead byte at the end
+        {"NO-SUCH-CHARSET", "plain", true},
+        {"NO-SUCH-CHARSET", "caf\xE9", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Charset(c.codeset).IsText(c.bytes), c.text)
+            << c.codeset << " " << testing::PrintToString(std::string(c.bytes));
+}
+
 TEST(LocaleText, TheLocalesCharsetFollowsAChangeOfLocale) {
     {
         LocaleCType utf8("C.UTF-8");
