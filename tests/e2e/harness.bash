@@ -193,13 +193,13 @@ runs() {
 }
 # The engine's screen has these backgrounds, given as lines "row[-last] runs" on standard input.
 expect_backgrounds() {
-    local what=$1 range spec first last n got
-    while read -r range spec; do
+    local what=$1 range want first last n got
+    while read -r range want; do
         first=${range%-*}
         last=${range#*-}
         for ((n = first; n <= last; n++)); do
             got=$(vt_backgrounds "$n")
-            [[ $got == "$(runs "$spec")" ]] || fail "$what: row $n has the backgrounds $got, not $spec"
+            [[ $got == "$(runs "$want")" ]] || fail "$what: row $n has the backgrounds $got, not $want"
         done
     done
 }
