@@ -462,6 +462,43 @@ browse_here() {
 # Moves the highlight down once in the list and waits for the redraw.
 down() { keys_then_change Down; }
 
+# Types the command that starts torlane, enters the first subdirectory listed, leaves with F1
+# and waits for the shell's prompt.
+f1_into_subdirectory() {
+    type_line "$1"
+    await "<ESC> : Abbrechen"
+    browse_here
+    down
+    keys_then_change Enter
+    keys F1
+    next_prompt
+}
+
+# dn_on_new_file <directory> <name>: creates the file as the directory's only entry, starts
+# torlane /DN there on a cleared screen, leaves with F1 on the file and waits for the prompt.
+dn_on_new_file() {
+    mkdir -p "$1"
+    : >"$1/$2"
+    run "cd $1"
+    clear_screen
+    start_torlane /DN
+    browse_here
+    down
+    keys F1
+    next_prompt
+}
+
+# choose <typed> <name>: from the prompt, browses the directory typed and opens the action menu
+# of the file named, which heads the list.
+choose() {
+    retype_prompt "$1"
+    keys Enter
+    await "Bitte Laufwerk, Verzeichnis und Datei wählen:"
+    await "$2"
+    keys Enter
+    await "Datei ausführen"
+}
+
 expect_file() { # expect_file <file> <bytes> <what>
     local got
     got=$(od -An -c "$1")

@@ -19,16 +19,6 @@ printf 'TAIL.TXT\x00' >>"$WORK/games/TAIL.COM"
 printf '@echo off\r\nTAIL.COM [%%1] [%%2]\r\n' >"$WORK/games/setup.bat"
 dos_env="HOME='$WORK/home' SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"
 
-# From the prompt to the action menu of a file of the directory shown.
-choose() {
-    retype_prompt "$1"
-    keys Enter
-    await "Bitte Laufwerk, Verzeichnis und Datei wählen:"
-    await "$2"
-    keys Enter
-    await "Datei ausführen"
-}
-
 # Runs the program with the parameters typed and waits for what it wrote and for Torlane's
 # screen again.
 run_with() {

@@ -34,16 +34,6 @@ if [ "$(id -u)" = 0 ]; then
     owner_runs=no
 fi
 
-# The file's name heads the list: Enter chooses it.
-choose() {
-    retype_prompt "$1"
-    keys Enter
-    await "Bitte Laufwerk, Verzeichnis und Datei wählen:"
-    await "$2"
-    keys Enter
-    await "Datei ausführen"
-}
-
 start_torlane_pane "$WORK/tree" "HOME='$WORK' EDITOR='$WORK/editor.sh' $as_user"
 
 # The script: parameters, its words, and "Weiter" over its screen when it fails.

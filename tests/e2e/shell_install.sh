@@ -34,14 +34,7 @@ fish --no-config -c "source '$PREFIX/share/torlane/torlane.fish'; and functions 
 start_shell bash without
 follow_into() {  # follow_into <directory>: F1 in its only subdirectory
     run "cd $1"
-    type_text "$PREFIX/bin/torlane"
-    keys Enter
-    await "<ESC> : Abbrechen"
-    browse_here
-    down
-    keys_then_change Enter
-    keys F1
-    next_prompt
+    f1_into_subdirectory "$PREFIX/bin/torlane"
 }
 tree=$WORK/cases/install
 mkdir -p "$tree/sub dir"

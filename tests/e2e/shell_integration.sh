@@ -63,15 +63,7 @@ expect_file "$WHERE" "$tree"$'\n' "directory without colours"
 # The highlighted name on the command line, quoted, unexecuted.
 for ((i = 0; i < ${#NAME_CASES[@]}; i += 2)); do
     dir=$WORK/cases/name$i
-    mkdir -p "$dir"
-    : >"$dir/${NAME_CASES[i]}"
-    run "cd $dir"
-    clear_screen
-    start_torlane /DN
-    browse_here
-    down
-    keys F1
-    next_prompt
+    dn_on_new_file "$dir" "${NAME_CASES[i]}"
     [[ -n $LINE ]] || fail "no name on the command line for ${NAME_CASES[i]}"
     [[ -z $(find "$WORK" -name sentinel) ]] || fail "the name ran: ${NAME_CASES[i]}"
     if pane_text | grep -qiE 'not found|unknown command'; then fail "something ran"; fi
@@ -108,15 +100,7 @@ expect_file "$OUT" "/" "the name of drive C:"
 # A name with a control character never reaches the command line.
 for ((i = 0; i < ${#CONTROL_NAMES[@]}; i++)); do
     dir=$WORK/cases/control$i
-    mkdir -p "$dir"
-    : >"$dir/${CONTROL_NAMES[i]}"
-    run "cd $dir"
-    clear_screen
-    start_torlane /DN
-    browse_here
-    down
-    keys F1
-    next_prompt
+    dn_on_new_file "$dir" "${CONTROL_NAMES[i]}"
     [[ -z $LINE ]] || fail "a name with a control character reached the command line"
     await "control character"
     record_state

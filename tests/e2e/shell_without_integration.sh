@@ -20,7 +20,7 @@ HINT="the shell integration is not loaded"
 hint_joined() { messages_joined | grep -F "torlane: $HINT"; }
 hint_fits() {
     local long
-    long=$(pane_text | sed -n "/torlane: $HINT/,\$p" | grep -v '^PROMPT>' | awk 'length > 79')
+    long=$(pane_text | sed -n "/torlane: $HINT/,\$p" | grep -v '^PROMPT>' | lines_too_long)
     [[ -z $long ]] || fail "a line of the hint reaches column 80: $long"
 }
 
@@ -32,12 +32,7 @@ for kind in bash zsh fish; do
     run "cd $tree"
 
     # F1 into another directory: the shell cannot follow, and says how to make it.
-    start_torlane
-    browse_here
-    down
-    keys_then_change Enter
-    keys F1
-    next_prompt
+    f1_into_subdirectory torlane
     # The binary of the build tree names the source tree's integration.
     hint_joined | grep -qF "\"source $SOURCE_DIR/share/torlane/torlane.$kind\"" ||
         fail "the hint names no integration of the source tree: $(hint_joined)"
@@ -76,16 +71,7 @@ for kind in bash zsh fish; do
 
     # A name that is not UTF-8 would reach the shell changed (bash drops the lone lead byte and
     # reads -rf, past the ./ in front): it is not typed, and the hint says so.
-    odd=$WORK/cases/$kind-odd
-    mkdir -p "$odd"
-    : >"$odd/"$'\xc3-rf'
-    run "cd $odd"
-    clear_screen
-    start_torlane /DN
-    browse_here
-    down
-    keys F1
-    next_prompt
+    dn_on_new_file "$WORK/cases/$kind-odd" $'\xc3-rf'
     [[ -z $LINE ]] || fail "a name that is not UTF-8 was typed: $LINE"
     hint_joined | grep -qF "the name was not typed" || fail "no hint for the name that is not UTF-8"
     messages_joined | grep -qF "torlane: the name is not valid text in the terminal's encoding" ||
@@ -106,13 +92,7 @@ fi
 start_shell bash without
 mkdir -p "$WORK/cases/copy/sub"
 run "cd $WORK/cases/copy"
-type_line "$WORK/copy/bin/torlane"
-await "<ESC> : Abbrechen"
-browse_here
-down
-keys_then_change Enter
-keys F1
-next_prompt
+f1_into_subdirectory "$WORK/copy/bin/torlane"
 hint_joined | grep -qF "$expected" || fail "a copy: no '$expected' in the hint: $(hint_joined)"
 hint_fits
 finish
