@@ -177,11 +177,7 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
         vm.SetCurrentDirectory(dir);
         vm.Key(keys::kEnter);
         vm.Key(keys::kDown);
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        EXPECT_EQ(vm.RunEnteringTwice(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& shown = vm.snapshots[0].video;
         if (c.entered) {
@@ -219,11 +215,7 @@ TEST(LongPaths, AHomePathTooDeepForDosIsNotFound) {
         vm.SetCurrentDirectory("C:\\");
         vm.Key(keys::kBackspace);
         vm.Type(c.typed);
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        EXPECT_EQ(vm.RunEnteringTwice(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& shown = vm.snapshots[0].video;
         if (c.shown) {
