@@ -60,11 +60,7 @@ TEST(LongPaths, TheChosenFileRunsOrOpensWhateverTheLengthOfItsPath) {
         vm.SetCurrentDirectory(dir);
         vm.Key(keys::kEnter);  // browses "*": "..", then the file
         vm.Key(keys::kDown);
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        vm.Key(keys::kEnter);  // "Datei ausführen"
-        vm.Snapshot();
-        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        EXPECT_EQ(vm.RunEnteringTwice(), std::nullopt);  // the second on "Datei ausführen"
         ASSERT_EQ(vm.snapshots.size(), 2u);
 
         const VideoMemory& menu = vm.snapshots[0].video;
