@@ -265,11 +265,7 @@ TEST(LaunchExitCodes, TheChildsScreenStaysUntilAKeyAfterANonZeroCode) {
         };
         vm.AddProgram("C:\\DOS\\RUN.EXE", ChildProgram{0, exitCode, writeScreen});
         ChooseFile(vm, 1, "C:\\DOS\\RUN.EXE");
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        EXPECT_EQ(vm.RunEnteringTwice(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& after = vm.snapshots[0].video;
         if (exitCode == 0) {

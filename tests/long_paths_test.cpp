@@ -60,11 +60,7 @@ TEST(LongPaths, TheChosenFileRunsOrOpensWhateverTheLengthOfItsPath) {
         vm.SetCurrentDirectory(dir);
         vm.Key(keys::kEnter);  // browses "*": "..", then the file
         vm.Key(keys::kDown);
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        vm.Key(keys::kEnter);  // "Datei ausführen"
-        vm.Snapshot();
-        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        EXPECT_EQ(vm.RunEnteringTwice(), std::nullopt);  // the second on "Datei ausführen"
         ASSERT_EQ(vm.snapshots.size(), 2u);
 
         const VideoMemory& menu = vm.snapshots[0].video;
@@ -177,11 +173,7 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
         vm.SetCurrentDirectory(dir);
         vm.Key(keys::kEnter);
         vm.Key(keys::kDown);
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        EXPECT_EQ(vm.RunEnteringTwice(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& shown = vm.snapshots[0].video;
         if (c.entered) {
@@ -219,11 +211,7 @@ TEST(LongPaths, AHomePathTooDeepForDosIsNotFound) {
         vm.SetCurrentDirectory("C:\\");
         vm.Key(keys::kBackspace);
         vm.Type(c.typed);
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        EXPECT_EQ(vm.RunEnteringTwice(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         const VideoMemory& shown = vm.snapshots[0].video;
         if (c.shown) {

@@ -165,11 +165,7 @@ TEST(PromptFailures, TheBoxNamesTheFailureAndThePromptAsksAgain) {
         vm.AddDrive('D');
         vm.Key(keys::kBackspace);
         vm.Type(c.typed);
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        vm.Key(keys::kEnter);
-        vm.Snapshot();
-        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        EXPECT_EQ(vm.RunEnteringTwice(), std::nullopt);
         ASSERT_EQ(vm.snapshots.size(), 2u);
         if (c.message.empty()) {
             // Not a failure: the list is shown and Enter on ".." enters C:\.

@@ -86,6 +86,14 @@ class Session : public FreshMachine {
     std::optional<int> RunTorlane() {
         return Run([] { TorlaneMain(); });
     }
+    // Enter, the screen kept; Enter again, kept; then the program to its end.
+    std::optional<int> RunEnteringTwice() {
+        Key(keys::kEnter);
+        Snapshot();
+        Key(keys::kEnter);
+        Snapshot();
+        return RunTorlane();
+    }
 };
 
 class ProgramTest : public MachineTest {
