@@ -212,7 +212,8 @@ void Install(int fd, const termios& user, const termios& raw) {
         struct sigaction previous {};
         sigaction(sig, nullptr, &previous);
         if (previous.sa_handler == SIG_IGN) continue;
-        if (sig == SIGINT || sig == SIGQUIT) {
+        if (std::find(std::begin(kKeySignals), std::end(kKeySignals), sig) !=
+            std::end(kKeySignals)) {
             struct sigaction action {};
             action.sa_sigaction = OnKeySignal;
             action.sa_flags = SA_SIGINFO | SA_ONSTACK;
