@@ -18,7 +18,8 @@ void ReadScreenMemory(std::uint16_t segment, std::size_t offset, std::span<std::
     constexpr std::uint16_t kColourTextSegment = 0xB800;
     const auto& video = Pc().video;
     // A build setting or a caller's slip, never the user's.
-    if (segment != kColourTextSegment || offset > video.size() || out.size() > video.size() - offset)
+    if (segment != kColourTextSegment || offset > video.size() ||
+        out.size() > video.size() - offset)
         std::abort();
     std::copy_n(video.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
 }

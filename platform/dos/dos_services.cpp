@@ -233,8 +233,8 @@ DosFilePath FExpand(std::string_view name) {
         drive = static_cast<std::uint8_t>(platform::UpperAscii(name[0]) - 'A' + 1);
     DosPath base;
     if (CurrentDir(drive, base) != 0) {
-        char root[3] = {static_cast<char>(drive == 0 ? 'A' + CurrentDrive() : 'A' + drive - 1),
-                        ':', '\\'};
+        char root[3] = {static_cast<char>(drive == 0 ? 'A' + CurrentDrive() : 'A' + drive - 1), ':',
+                        '\\'};
         base.Assign(std::string_view(root, 3));
     }
     DosFilePath full;
@@ -257,13 +257,13 @@ CountedText<255> GetEnv(std::string_view name) {
     std::uint16_t at = 0;
     // Strings "NAME=value", each ended by a zero, the block by an empty one.
     while (platform::dos::PeekByte(segment, at) != 0) {
-        std::size_t i = 0;
-        while (i < name.size() &&
-               platform::UpperAscii(static_cast<char>(platform::dos::PeekByte(segment, at + i))) ==
-                   platform::UpperAscii(name[i]))
+        std::uint16_t i = 0;
+        auto HereAt = [&] { return static_cast<std::uint16_t>(at + i); };
+        while (i < name.size() && platform::UpperAscii(static_cast<char>(platform::dos::PeekByte(
+                                      segment, HereAt()))) == platform::UpperAscii(name[i]))
             ++i;
-        bool match = i == name.size() && platform::dos::PeekByte(segment, at + i) == '=';
-        if (match) at = static_cast<std::uint16_t>(at + i + 1);
+        bool match = i == name.size() && platform::dos::PeekByte(segment, HereAt()) == '=';
+        if (match) at = static_cast<std::uint16_t>(HereAt() + 1);
         CountedText<255> value;
         for (std::uint8_t c; (c = platform::dos::PeekByte(segment, at)) != 0; ++at)
             if (match) value.Append(std::string_view(reinterpret_cast<const char*>(&c), 1));
@@ -305,8 +305,13 @@ void Exec(std::string_view path, std::string_view commandTail) {
         state.execTail[1 + i] = static_cast<std::uint8_t>(commandTail[i]);
     state.execTail[1 + commandTail.size()] = '\r';
     const std::uint16_t ds = platform::dos::DataSegment();
-    state.execBlock = {0,           Near(state.execTail), ds, kPspFirstFcb, ProgramSegmentPrefix,
-                       kPspSecondFcb, ProgramSegmentPrefix};
+    state.execBlock = {0,
+                       Near(state.execTail),
+                       ds,
+                       kPspFirstFcb,
+                       ProgramSegmentPrefix,
+                       kPspSecondFcb,
+                       ProgramSegmentPrefix};
     std::uint32_t result = ExecuteProgram(program.text, &state.execBlock);
     state.dosError = static_cast<std::uint16_t>(result & 0xFFFF);
     state.childExitCode = 0;

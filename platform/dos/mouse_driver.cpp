@@ -55,8 +55,7 @@ void SetPosition(std::uint16_t x, std::uint16_t y) {
     Call(r);
 }
 
-void GetPressCount(std::uint16_t button, std::uint16_t& count, std::uint16_t& x,
-                   std::uint16_t& y) {
+void GetPressCount(std::uint16_t button, std::uint16_t& count, std::uint16_t& x, std::uint16_t& y) {
     Registers r;
     r.ax = 5;
     r.bx = button;

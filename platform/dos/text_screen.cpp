@@ -225,8 +225,7 @@ void TextColor(std::uint8_t colour) {
 }
 
 void TextBackground(std::uint8_t colour) {
-    state.textAttr =
-        static_cast<std::uint8_t>((state.textAttr & 0x8F) | ((colour & 0x07) << 4));
+    state.textAttr = static_cast<std::uint8_t>((state.textAttr & 0x8F) | ((colour & 0x07) << 4));
 }
 
 void Write(std::string_view bytes) {
