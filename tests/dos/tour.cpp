@@ -29,6 +29,8 @@ const char* FixtureName(Child child) {
             return "ECHO7.COM";
         case Child::kTooBig:
             return "TOOBIG.EXE";
+        case Child::kRemoveDir:
+            return "RMDIR.COM";
     }
     return "";
 }
@@ -193,7 +195,12 @@ Outcome Tour::OnTestMachine() const {
         platform::virtual_pc::ChildProgram fixture;
         if (child == Child::kTooBig) fixture.startError = platform::dos_error::kNotEnoughMemory;
         if (child == Child::kEchoTailFail) fixture.exitCode = kEchoTailFailCode;
-        if (child != Child::kTooBig)
+        if (child == Child::kRemoveDir)
+            fixture.run = [](VirtualMachine& m) {
+                std::string tail = m.executions.back().commandTail;
+                m.Remove(tail.substr(tail.find_first_not_of(' ')));
+            };
+        else if (child != Child::kTooBig)
             fixture.run = [](VirtualMachine& m) {
                 Teletype(m.pc(), m.executions.back().commandTail + "\r\n");
             };

@@ -35,6 +35,7 @@ enum class Child {
     kEchoTail,      // writes its command tail and a new line on standard output, ends with 0
     kEchoTailFail,  // the same, ends with exit code 7
     kTooBig,        // an .EXE that asks for more memory than there is: it cannot start
+    kRemoveDir,     // removes the directory its command tail names, ends with 0
 };
 inline constexpr std::uint8_t kEchoTailFailCode = 7;
 
