@@ -31,8 +31,8 @@ namespace dos_error = platform::dos_error;
 
 // The real calls, with errors injected for chosen paths (an entry's by its path too), the listing
 // order reversed or its kinds left untold (as a network file system may), the listings and the
-// entries examined counted, time stamps aged so that a listing may be kept, short names fed as a FAT volume's for chosen directories, and the user's
-// credentials set by the test.
+// entries examined counted, time stamps aged so that a listing may be kept, short names fed as a
+// FAT volume's for chosen directories, and the user's credentials set by the test.
 class SeamFileSystem : public PosixFileSystem {
   public:
     std::map<std::string, int> failures;
