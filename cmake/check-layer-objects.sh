@@ -81,6 +81,7 @@ if [ "$program" -eq 1 ]; then
         failed=1
     fi
 
+    escapes=0
     for object in "${objects[@]}"; do
         mapfile -t sections < <("$readelf" -W -S "$object" |
             sed -nE 's/^ *\[ *[0-9]+\] +(\.(rodata|data)[^ ]*) .*/\1/p')
@@ -101,13 +102,16 @@ if [ "$program" -eq 1 ]; then
                 }
                 bytes = ""
             }
-            /^Hex dump of section/ { judge(); section = $5; next }
+            /^Hex dump of section/ { judge(); section = $5; gsub(/[\047:]/, "", section); next }
             /^  0x/ { hex = substr($0, 14, 35); gsub(/ /, "", hex); bytes = bytes hex }
             END { judge(); exit bad }' >&2; then :; else
-            failed=1
+            escapes=1
         fi
     done
-    [ "$failed" -ne 0 ] && echo "check-layer-objects: $layer writes no escape sequence" >&2
+    if [ "$escapes" -ne 0 ]; then
+        echo "check-layer-objects: $layer writes no escape sequence" >&2
+        failed=1
+    fi
 fi
 
 exit "$failed"
