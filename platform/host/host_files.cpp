@@ -434,10 +434,11 @@ DosFilePath HostFiles::ExpandPath(std::string_view name) {
 DosPathList HostFiles::TypedPath(std::string_view typed) {
     std::string text(typed);
     bool home = !text.empty() && text[0] == '~' && (text.size() == 1 || IsPathSeparator(text[1]));
-    if (home) {
-        DosPath homeDir = homeDirectory_.empty() ? DosPath() : DosPathOf(homeDirectory_);
-        if (homeDir.Empty()) return DosPathList(typed);
-        text.replace(0, 1, homeDir.View());
+    if (home && !homeDirectory_.empty()) {
+        // A home without a DOS form (too deep, gone) goes as its host path, a directory even
+        // for "~" alone, so that it is not found rather than taken for a name.
+        DosPath homeDir = DosPathOf(homeDirectory_);
+        text.replace(0, 1, homeDir.Empty() ? homeDirectory_ + "/" : std::string(homeDir.View()));
     }
     std::size_t dirEnd = text.find_last_of("\\/:");
     dirEnd = dirEnd == std::string::npos ? 0 : dirEnd + 1;

@@ -461,6 +461,18 @@ TEST_F(HostFilesTest, TypedPathsInTheFormThePathSplitTakes) {
     CountedText<4> ext;
     EXPECT_FALSE(platform::SplitPath(files.TypedPath(tooDeep).View(), dir, name, ext));
     EXPECT_TRUE(platform::SplitPath(files.TypedPath(deep).View(), dir, name, ext));
+    // A home whose DOS form is too long is not found by "~" or "~/", neither taken for a mask
+    // nor for the entry "~" of the current directory.
+    tree.Dir("~");
+    HostFiles deepHome(fs, drives, tree.Root(), tree.Path("home/user" + six + "/gggg"));
+    for (const char* typed : {"~", "~/"}) {
+        SCOPED_TRACE(typed);
+        const bool split = platform::SplitPath(deepHome.TypedPath(typed).View(), dir, name, ext);
+        EXPECT_TRUE(name.Empty());
+        if (split) {
+            EXPECT_EQ(deepHome.ChangeDir(dir.View()), dos_error::kPathNotFound);
+        }
+    }
     // Without a home directory "~" is a name like any other.
     HostFiles homeless(fs, drives, tree.Root());
     EXPECT_EQ(homeless.TypedPath("~/x").View(), "~/x");
