@@ -133,6 +133,7 @@ void Terminal::AskForColours() {
 
 Terminal::~Terminal() {
     Restore();
+    if (installed_) signals::Release();
     if (fd_ >= 0) close(fd_);
 }
 
