@@ -105,6 +105,26 @@ TEST_F(DosTour, DirectoryOf600EntriesPagesAndLetters) {
     EXPECT_EQ(out.exitCode, 0);
 }
 
+// A diskette drive and a CD-ROM drive of the CD-ROM extensions beside the hard disks: their
+// lines, and each listed when chosen.
+TEST_F(DosTour, DriveLinesOfEachKind) {
+    t.Mount('A', platform::DriveKind::kDiskette);
+    t.File("A:\\FLOPPY.TXT");
+    t.Mount('E', platform::DriveKind::kCdRom);
+    t.File("E:\\SETUP.EXE");
+    t.File("C:\\HARD.TXT");
+    t.Key(keys::kEnter);
+    t.Key(keys::kEnd);
+    t.Key(keys::CharacterKey('a'));
+    t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey('e'));
+    t.Key(keys::kEnter);
+    t.Key(keys::kF1);
+    Outcome out = Play();
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.currentDir, "E:\\");
+}
+
 TEST_F(DosTour, ProgramWithParametersAndANonzeroExitCode) {
     t.Program("C:\\PROG\\ECHO7.COM", Child::kEchoTailFail);
     t.startDirectory = "C:\\PROG";
