@@ -184,7 +184,8 @@ Outcome Tour::OnTestMachine() const {
     vm.config.egaOrVga = machine == Machine::kVga;
     vm.config.equipmentWord = kDosboxEquipment;
     Mirror(vm, 'C', root_ / "c", "C:\\");
-    vm.AddDrive('D');
+    vm.drive('C').rootDotEntries = true;
+    vm.AddDrive('D').rootDotEntries = true;
     Mirror(vm, 'D', root_ / "d", "D:\\");
     vm.AddDrive('Z');
     vm.SetCurrentDirectory(startDirectory);
@@ -223,6 +224,9 @@ Outcome Tour::OnTestMachine() const {
                 break;
             case Event::Kind::kPresses:
                 vm.MousePress(e.a);
+                break;
+            case Event::Kind::kTick:
+                vm.TickHundredths(e.a);
                 break;
         }
     }

@@ -26,6 +26,7 @@ struct Event {
         kPress = 3,    // a left press on cell a, b
         kWheel = 4,    // a notches, positive towards the user
         kPresses = 5,  // a left presses on the top-left cell
+        kTick = 6,     // the clock on by a hundredths, within the day; no input
     } kind;
     std::int16_t a = 0, b = 0;
 };
@@ -97,6 +98,9 @@ class Tour {
     void PressOnCell(int column, int row) {
         events.push_back({Event::Kind::kPress, static_cast<std::int16_t>(column),
                           static_cast<std::int16_t>(row)});
+    }
+    void TickHundredths(int hundredths) {
+        events.push_back({Event::Kind::kTick, static_cast<std::int16_t>(hundredths), 0});
     }
     void Wheel(int notches) {
         events.push_back({Event::Kind::kWheel, static_cast<std::int16_t>(notches), 0});
