@@ -29,9 +29,17 @@ set(TORLANE_PROGRAM_LAYERS toolkit menu launch browser shell)
 foreach(layer ${TORLANE_LAYERS})
     file(GLOB TORLANE_LAYER_${layer}_SOURCES CONFIGURE_DEPENDS ${TORLANE_SOURCE_ROOT}/${layer}/*.cpp)
 endforeach()
-# Each build's entry is its own: the host's is shell/main.cpp.
+# Each build's entry is its own: the host's is shell/main.cpp, DOS's shell/dos_main.cpp.
 set(TORLANE_HOST_MAIN ${TORLANE_SOURCE_ROOT}/shell/main.cpp)
-list(REMOVE_ITEM TORLANE_LAYER_shell_SOURCES ${TORLANE_HOST_MAIN})
+set(TORLANE_DOS_MAIN ${TORLANE_SOURCE_ROOT}/shell/dos_main.cpp)
+list(REMOVE_ITEM TORLANE_LAYER_shell_SOURCES ${TORLANE_HOST_MAIN} ${TORLANE_DOS_MAIN})
+# The emulated PC of platform/: video memory, BIOS data area and mouse driver in memory, the
+# screen library and the DOS services over a backend. On DOS the real machine has them all, and
+# platform/dos/ supplies the same services in their place.
+set(TORLANE_EMULATED_PC_SOURCES)
+foreach(name pc machine bios mouse text_screen dos)
+    list(APPEND TORLANE_EMULATED_PC_SOURCES ${TORLANE_SOURCE_ROOT}/platform/${name}.cpp)
+endforeach()
 
 # Every layer a layer reaches, itself first: what its sources may include.
 function(torlane_layer_reach layer out)

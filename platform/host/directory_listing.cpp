@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "platform/dos_path.h"
+#include "platform/host/locale_text.h"
 
 namespace platform::host {
 
@@ -91,6 +92,46 @@ std::vector<std::string_view> StoredByEntry(const std::vector<ListedEntry>& sort
     return byEntry;
 }
 
+// What a FAT volume's driver reports, as every listing reads names: the short names decoded
+// from the mount's charset into UTF-8. A long name with characters that charset lacks comes
+// with "?" in their place, which no FAT name holds: it may stand for several entries and finds
+// only the first of them, so each such entry goes by its stored short name, which finds it.
+void ReadFatNames(NameBlock& names, StoredNames& stored) {
+    const Charset charset(stored.charset);
+    StoredNames decoded;
+    decoded.charset = "UTF-8";
+    std::vector<bool> renamed(stored.Count());
+    for (std::size_t j = 0; j < stored.Count(); ++j) {
+        std::string_view host = stored.HostName(j);
+        std::string_view shortName = stored.ShortName(j);
+        renamed[j] = host.find('?') != std::string_view::npos;
+        decoded.Add(renamed[j] ? shortName : host,
+                    charset.IsUtf8() ? std::string(shortName) : charset.ToUtf8(shortName));
+    }
+    if (std::find(renamed.begin(), renamed.end(), true) != renamed.end()) {
+        // Both lists come in the order of the directory's slots: the n-th entry of one lost name
+        // in the listing is its n-th in the stored names.
+        NameBlock named;
+        named.directory = std::move(names.directory);
+        std::vector<bool> used(stored.Count());
+        for (std::size_t i = 0; i < names.Count(); ++i) {
+            std::string_view name = names.Name(i);
+            std::size_t j = 0;
+            if (name.find('?') != std::string_view::npos)
+                while (j < stored.Count() && (used[j] || !renamed[j] || stored.HostName(j) != name))
+                    ++j;
+            if (name.find('?') == std::string_view::npos || j == stored.Count()) {
+                named.Add(name, names.kinds[i]);
+                continue;
+            }
+            used[j] = true;
+            named.Add(stored.ShortName(j), names.kinds[i]);
+        }
+        names = std::move(named);
+    }
+    stored = std::move(decoded);
+}
+
 }  // namespace
 
 // The entries' views look into names_, which is in its place before they are made.
@@ -98,7 +139,8 @@ DirectoryListing::DirectoryListing(NameBlock names, const GivenAliases* given,
                                    const StoredNames* stored)
     : names_(std::move(names)),
       entries_(SortedEntries(names_)),
-      assigner_(entries_, given, StoredByEntry(entries_, stored)) {
+      assigner_(entries_, given, StoredByEntry(entries_, stored)),
+      fatVolume_(stored != nullptr) {
     order_.reserve(entries_.size());
     for (bool directories : {true, false})
         for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -186,6 +228,7 @@ int ListingCache::Get(const std::string& path, const GivenAliases* given,
     // A directory that does not tell its stored names gets generated ones.
     StoredNames stored;
     bool told = fileSystem_.StoredShortNames(names.directory, path, stored) == 0;
+    if (told) ReadFatNames(names, stored);
     listing_ =
         std::make_shared<const DirectoryListing>(std::move(names), given, told ? &stored : nullptr);
     path_ = path;

@@ -45,12 +45,16 @@ class DirectoryListing {
     const ListedEntry* FindHostName(std::string_view hostName) const;
     // The directory as it was read, while it is held open: its entries are examined in it.
     const DirectoryFd& Directory() const { return names_.directory; }
+    // Whether the directory is on a FAT volume (it told its stored short names): its entries'
+    // hidden and system attributes are the volume's, and its names match in any case.
+    bool OnFatVolume() const { return fatVolume_; }
 
   private:
     NameBlock names_;  // the entries' host names look into it; holds the directory open
     std::vector<ListedEntry> entries_;
     std::vector<std::uint32_t> order_;  // of the search: indexes into entries_
     mutable ShortNameAssigner assigner_;
+    bool fatVolume_;
 };
 
 class ListingCache {

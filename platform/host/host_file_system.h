@@ -59,6 +59,8 @@ struct NameBlock {
 struct StoredNames {
     std::string text;  // for each entry its host name, a NUL, its short name, a NUL
     std::vector<std::uint32_t> starts;
+    // The charset the driver reports the names in, as iconv names it ("ISO-8859-1", "CP437").
+    std::string charset = "UTF-8";
 
     std::size_t Count() const { return starts.size(); }
     std::string_view HostName(std::size_t i) const {
@@ -87,6 +89,11 @@ class FileSystem {
     // Returns 0, or an errno: ENOTTY where the file system stores none or does not tell.
     virtual int StoredShortNames(const DirectoryFd& directory, const std::string& path,
                                  StoredNames& names);
+    // The attribute byte a FAT volume stores for the entry `name` of a directory listed with
+    // stored names, asked of the entry opened read-only, without blocking or following a link
+    // (a FAT volume holds no FIFOs or devices to wake). Returns 0 or an errno.
+    virtual int VolumeAttributes(const DirectoryFd& directory, const std::string& path,
+                                 std::string_view name, std::uint8_t& attributes);
     // Whether the file system holding path is mounted read-only.
     virtual bool MountedReadOnly(const std::string& path) = 0;
     virtual Credentials User() = 0;
@@ -100,8 +107,9 @@ class FileSystem {
     virtual std::string FileSystemType(const std::string& path) = 0;
 };
 
-// The real calls. Nothing but directories is ever opened, and a file only to read its first bytes;
-// a listed directory stays open with its names.
+// The real calls. Nothing but directories is ever opened, a file only to read its first bytes
+// and, on a FAT volume, an entry to read its attributes; a listed directory stays open with its
+// names.
 class PosixFileSystem : public FileSystem {
   public:
     int ListDirectory(const std::string& path, NameBlock& names) override;
@@ -110,6 +118,8 @@ class PosixFileSystem : public FileSystem {
                     struct stat& status) override;
     int StoredShortNames(const DirectoryFd& directory, const std::string& path,
                          StoredNames& names) override;
+    int VolumeAttributes(const DirectoryFd& directory, const std::string& path,
+                         std::string_view name, std::uint8_t& attributes) override;
     bool MountedReadOnly(const std::string& path) override;
     Credentials User() override;
     bool MayExecute(const std::string& path) override;

@@ -232,7 +232,7 @@ int HostFiles::AliasUnlisted(GivenAliases& given, const std::string& hostDir,
     return 0;
 }
 
-int HostFiles::AliasOf(const std::string& hostDir, const std::string& hostName, DosName& alias) {
+int HostFiles::AliasOf(const std::string& hostDir, std::string& hostName, DosName& alias) {
     GivenAliases& given = given_[hostDir];
     if (const DosName* known = given.AliasOf(hostName)) {
         alias = *known;
@@ -247,7 +247,13 @@ int HostFiles::AliasOf(const std::string& hostDir, const std::string& hostName, 
         return error;
     } else {
         const ListedEntry* entry = listing->FindHostName(hostName);
+        // FAT finds a name in any case, or by its short name (a working directory entered so
+        // keeps that text): the entry it finds is the one the listing names.
+        std::string cp437;
+        if (entry == nullptr && listing->OnFatVolume() && NameToCp437(hostName, cp437))
+            entry = listing->Find(cp437);
         if (entry == nullptr) return ENOENT;
+        hostName = entry->hostName;
         alias = entry->alias;
     }
     if (alias.Empty()) return ENOENT;
@@ -377,7 +383,9 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         }
         const ListedEntry& entry = listing.Reported(position - dotEntries);
         if (entry.alias.Empty() || !MatchesMask(entry.alias.View(), search.pattern)) continue;
-        bool hidden = entry.hostName[0] == '.';
+        // A hidden entry is left out before it is examined, except on FAT, where only the
+        // volume tells.
+        bool hidden = entry.hostName[0] == '.' && !listing.OnFatVolume();
         if (hidden && !(search.attributes & attr::kHidden)) continue;
         std::uint8_t attributes = 0;
         if (int error = ListedAttributes(search, entry, attributes); error != 0) {
@@ -395,23 +403,32 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
 }
 
 // A directory is all its kind says; a file is examined for whether it can be written and for
-// what it is.
+// what it is. On a FAT volume hidden and system are the volume's, a leading dot meaning nothing.
 int HostFiles::ListedAttributes(const Search& search, const ListedEntry& entry,
                                 std::uint8_t& attributes) const {
+    int error = 0;
     if (entry.kind == DT_DIR) {
         attributes = KindAttributes(entry.hostName, entry.kind);
-        return 0;
-    }
-    struct stat status {};
-    int error = fileSystem_.EntryStatus(search.listing->Directory(), search.hostDir, entry.hostName,
+    } else {
+        struct stat status {};
+        error = fileSystem_.EntryStatus(search.listing->Directory(), search.hostDir, entry.hostName,
                                         status);
-    if (error == EACCES) {
-        // Listed but not searchable: what the directory tells.
-        attributes = KindAttributes(entry.hostName, entry.kind);
-        return 0;
+        if (error == EACCES) {
+            // Listed but not searchable: what the directory tells.
+            attributes = KindAttributes(entry.hostName, entry.kind);
+            error = 0;
+        } else if (error == 0) {
+            attributes = DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
+        }
     }
-    if (error == 0) attributes = DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
-    return error;
+    if (error != 0 || !search.listing->OnFatVolume()) return error;
+    constexpr std::uint8_t kVolumeOwn = attr::kHidden | attr::kSystem;
+    std::uint8_t stored = 0;
+    if (fileSystem_.VolumeAttributes(search.listing->Directory(), search.hostDir, entry.hostName,
+                                     stored) != 0)
+        stored = 0;
+    attributes = static_cast<std::uint8_t>((attributes & ~kVolumeOwn) | (stored & kVolumeOwn));
+    return 0;
 }
 
 DosFilePath HostFiles::ExpandPath(std::string_view name) {

@@ -77,7 +77,7 @@ termios RawModes(termios modes) {
 Terminal::Terminal()
     : fd_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)),
       caps_(LookUpTerminal(std::getenv("TERM"),
-                           std::getenv("STY") != nullptr && std::getenv("TMUX") == nullptr)),
+                           InGnuScreenWindow(std::getenv("STY"), std::getenv("TMUX")))),
       glyphs_(nl_langinfo(CODESET), caps_.lineDrawing),
       presenter_(glyphs_,
                  caps_.family == TerminalFamily::kLinux ? kLinuxCursorShapes : kDecCursorShapes,
@@ -133,6 +133,7 @@ void Terminal::AskForColours() {
 
 Terminal::~Terminal() {
     Restore();
+    if (installed_) signals::Release();
     if (fd_ >= 0) close(fd_);
 }
 

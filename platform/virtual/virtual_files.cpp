@@ -167,7 +167,7 @@ std::uint16_t VirtualFiles::FindFirst(std::string_view mask, std::uint8_t attrib
     if (!entries) return dos_error::kPathNotFound;
     std::vector<Entry> found;
     std::vector<Entry> listing;
-    if (!IsRoot(full)) {
+    if (!IsRoot(full) || drives_.at(letter).rootDotEntries) {
         listing.push_back({".", attr::kDirectory});
         listing.push_back({"..", attr::kDirectory});
     }

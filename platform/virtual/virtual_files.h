@@ -31,6 +31,8 @@ struct Drive {
     // reports them.
     std::map<std::string, std::vector<Entry>> directories;
     std::optional<std::uint16_t> deviceAttributes;  // overrides what the kind gives
+    // The root lists "." and ".." too, as a host directory mounted in DOSBox does.
+    bool rootDotEntries = false;
 };
 
 // Invariants: the current drive exists; every drive holds its root directory, and an entry's

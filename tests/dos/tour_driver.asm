@@ -15,6 +15,7 @@
 ; hundredths: 9 bytes), then events of 5 bytes: kind byte, two words a and b.
 ;   1 key (a: the key word)    2 pointer to a,b      3 left press on cell a,b (1-based)
 ;   4 wheel by a notches (signed, positive towards the user)   5 a left presses on cell 1,1
+;   6 the clock on by a hundredths (within the day)
 ; TOUR.REC: records of a kind byte, a length word and that many bytes:
 ;   'S' a wait: the mode byte, the cursor (column, row: 0-based), the cursor shape (start line,
 ;       end line), then the 4000 bytes of the text page
@@ -221,6 +222,24 @@ deliver:
         je      .wheel
         cmp     al, 5
         je      .presses
+        cmp     al, 6
+        je      .tick
+        ret
+.tick:  movzx   ax, byte [cs:hundred]
+        add     ax, cx
+        mov     cl, 100
+        div     cl                              ; AL whole seconds, AH hundredths
+        mov     [cs:hundred], ah
+        add     al, [cs:second]
+        xor     ah, ah
+        mov     cl, 60
+        div     cl
+        mov     [cs:second], ah
+        add     al, [cs:minute]
+        xor     ah, ah
+        div     cl
+        mov     [cs:minute], ah
+        add     [cs:hour], al
         ret
 .key:   push    ds
         push    BDA
