@@ -1,6 +1,7 @@
 #include "tour.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -115,7 +116,7 @@ Tour::~Tour() {
 }
 
 fs::path Tour::HostPath(std::string_view dosPath) const {
-    fs::path host = root_ / "c";
+    fs::path host = root_ / std::string(1, static_cast<char>(std::tolower(dosPath[0])));
     std::string rest(dosPath.substr(3));  // after "C:\"
     std::size_t start = 0;
     while (start < rest.size()) {
@@ -125,6 +126,11 @@ fs::path Tour::HostPath(std::string_view dosPath) const {
         start = end + 1;
     }
     return host;
+}
+
+void Tour::Mount(char letter, platform::DriveKind kind) {
+    fs::create_directories(root_ / std::string(1, static_cast<char>(std::tolower(letter))));
+    mounts_.emplace_back(letter, kind);
 }
 
 void Tour::Directory(std::string_view dosPath) {
@@ -187,6 +193,11 @@ Outcome Tour::OnTestMachine() const {
     vm.drive('C').rootDotEntries = true;
     vm.AddDrive('D').rootDotEntries = true;
     Mirror(vm, 'D', root_ / "d", "D:\\");
+    for (auto [letter, kind] : mounts_) {
+        vm.AddDrive(letter, kind).rootDotEntries = true;
+        Mirror(vm, letter, root_ / std::string(1, static_cast<char>(std::tolower(letter))),
+               std::string(1, letter) + ":\\");
+    }
     vm.AddDrive('Z');
     vm.SetCurrentDirectory(startDirectory);
     vm.commandTail = arguments.empty() ? "" : " " + arguments;

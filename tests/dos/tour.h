@@ -71,7 +71,10 @@ class Tour {
     Tour(const Tour&) = delete;
     Tour& operator=(const Tour&) = delete;
 
-    // --- The tree, by DOS path on drive C: (upper-case 8.3 names) ---
+    // --- The tree, by DOS path (upper-case 8.3 names): on C:, or on a drive mounted below ---
+    // A further drive: a diskette drive (A: or B:), a CD-ROM drive of the CD-ROM extensions or
+    // a hard disk, over a directory of its own.
+    void Mount(char letter, platform::DriveKind kind);
     void Directory(std::string_view dosPath);
     void File(std::string_view dosPath, std::string_view content = "text\r\n");
     void Program(std::string_view dosPath, Child child);
@@ -110,6 +113,7 @@ class Tour {
     Outcome OnTestMachine() const;
     // Empty `error` when DOSBox ran to its end.
     Outcome InDosbox(std::string& error) const;
+    const std::vector<std::pair<char, platform::DriveKind>>& mounts() const { return mounts_; }
 
     const std::filesystem::path& root() const { return root_; }
 
@@ -117,6 +121,7 @@ class Tour {
     std::string name_;
     std::filesystem::path root_;  // holds c/ and d/
     std::vector<std::pair<std::string, Child>> children_;
+    std::vector<std::pair<char, platform::DriveKind>> mounts_;
 
     std::filesystem::path HostPath(std::string_view dosPath) const;
     void PrepareHarness() const;
