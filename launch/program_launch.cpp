@@ -50,7 +50,7 @@ void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters,
         // A failed start leaves no exit code, so this shows only over a child's own screen.
         if (dos::DosExitCode() != 0) {
             WindowSlot& bar = WindowTable[window::kPrompt];
-            PlaceSlot(bar, 1, 25, 80, 25);
+            PlaceSlot(bar, 1, platform::kRows, platform::kColumns, platform::kRows);
             bar.noShadow = 1;
             bar.background = bar.selBackground;
             OpenWindow(window::kPrompt);

@@ -17,8 +17,12 @@
 
 namespace {
 
-constexpr std::uint8_t kBoxWidth = 51;
-constexpr std::uint8_t kPathLineBackground = 2;
+constexpr std::uint8_t kPathLineBackground = crt::kGreen;
+// The path line of the action menu, and the menu's row below it; the parameter line opens one
+// row higher, so that the field stands where the menu's items were.
+constexpr std::uint8_t kPathLineRow = 12;
+constexpr crt::WindowCorners kActionMenu{kMainBoxLeft, 14, kMainBoxRight, 15};
+constexpr std::uint8_t kParameterLineTop = kActionMenu.top - 1;
 
 namespace action {
 constexpr std::uint8_t kRun = 1;
@@ -39,7 +43,7 @@ bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
                       "<ESC> : Abbrechen");
         ResetSlot(window::kBrowser);
         ResetSlot(window::kPrompt);
-        CenterBox(1, kBoxWidth, 1, window::kPrompt);
+        CenterBox(1, kMainBoxWidth, 1, window::kPrompt);
         CancelFlag = false;
         workPath = EditLine(workPath, true, false, false, false, FieldLength(), window::kPrompt);
         if (CancelFlag) {
@@ -85,7 +89,7 @@ bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
 
 void ShowPathLine(const WorkPathText& workPath) {
     WindowSlot& line = WindowTable[window::kPrompt];
-    PlaceSlot(line, 15, 12, 66, 12);
+    PlaceSlot(line, kPathLineLeft, kPathLineRow, kPathLineRight, kPathLineRow);
     line.background = kPathLineBackground;
     line.noShadow = 1;
     OpenWindow(window::kPrompt);
@@ -93,12 +97,12 @@ void ShowPathLine(const WorkPathText& workPath) {
 }
 
 void ActionMenu(const WorkPathText& workPath) {
-    CenterBox(1, kBoxWidth, 3, window::kPrompt);
+    CenterBox(1, kMainBoxWidth, 3, window::kPrompt);
     ShowPathLine(workPath);
 
     ResetSlot(window::kPrompt);
     WindowSlot& menu = WindowTable[window::kPrompt];
-    PlaceSlot(menu, 14, 14, 67, 15);
+    PlaceSlot(menu, kActionMenu);
     menu.horizontal = 1;
     menu.drawFrame = 1;
     menu.items[1] = "Datei ausführen"_cp;
@@ -120,11 +124,11 @@ void ActionMenu(const WorkPathText& workPath) {
     do {
         RunMenu(window::kPrompt);
         if (menu.choice == action::kParameters) {
-            menu.top = 13;
+            menu.top = kParameterLineTop;
             OpenWindow(window::kPrompt);
             parameters =
                 EditLine(parameters, true, false, true, true, FieldLength(), window::kPrompt);
-            menu.top = 14;
+            menu.top = kActionMenu.top;
         }
     } while (menu.choice == action::kParameters);
 

@@ -291,7 +291,7 @@ TEST_F(LineEditorTest, ShowsTheTextInTheFieldAndLeavesTheWindowAsItWas) {
     EXPECT_EQ(crt::WhereY(), 2);
     EXPECT_EQ(crt::TextAttr(), 0x70);
     EXPECT_TRUE(vm.CurrentScreen().cursorHidden);
-    EXPECT_EQ(LastKey, 13);
+    EXPECT_EQ(LastKey, keys::kCharEnter);
 }
 
 TEST_F(LineEditorTest, LongTextScrollsWithMarkersOnBothSides) {
