@@ -20,7 +20,7 @@ constexpr std::string_view kCannot = "Kann ";
 
 // "Kann " and the path in capitals. A path too long for the box shows its end, so that the
 // file's name stays in view, behind the marker of the path lines.
-CountedText<79> CannotStartLine(const CountedText<80>& path) {
+CountedText<79> CannotStartLine(const platform::DosFilePath& path) {
     const CountedText<255> upper = UpperText(path);
     const std::size_t room = kAbortLineLength - kCannot.size();
     CountedText<79> line(kCannot);
@@ -31,7 +31,8 @@ CountedText<79> CannotStartLine(const CountedText<80>& path) {
 
 }  // namespace
 
-void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters, bool useEditor) {
+void RunProgram(const platform::DosFilePath& path, const CountedText<127>& parameters,
+                bool useEditor) {
     SwitchClock(clock_mode::kStop);
     crt::TextMode(crt::kModeColour80);
     if (useEditor) {
@@ -54,14 +55,14 @@ void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters,
             bar.noShadow = 1;
             bar.background = bar.selBackground;
             OpenWindow(window::kPrompt);
-            AnyKeyPrompt(CountedText<67>("Weiter"), window::kPrompt);
+            AnyKeyPrompt("Weiter", window::kPrompt);
         }
     }
     DrawTitleScreen();
     SaveDesktop();
 }
 
-void RunEditor(const CountedText<80>& file) {
+void RunEditor(const platform::DosFilePath& file) {
     SwitchClock(clock_mode::kStop);
     RestoreDosScreen();
     dos::SwapVectors();

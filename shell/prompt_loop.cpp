@@ -37,7 +37,7 @@ std::uint8_t FieldLength() {
 
 // Asks for the path until the browser shows it and a file is chosen (true) or the user presses
 // Esc at the prompt (false). F1 in the browser does not come back.
-bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
+bool PromptPass(platform::DosFilePath& workPath, platform::DosName& browseMask) {
     for (;;) {
         ShowHelpLines("Eingabetaste für Laufwerk-, Verzeichnis- u. Dateiwahl"_cp.View(),
                       "<ESC> : Abbrechen");
@@ -45,7 +45,7 @@ bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
         ResetSlot(window::kPrompt);
         CenterBox(1, kMainBoxWidth, 1, window::kPrompt);
         CancelFlag = false;
-        workPath = EditLine(workPath, true, false, false, false, FieldLength(), window::kPrompt);
+        workPath = EditLine(workPath, {.restoreOnCancel = true}, FieldLength(), window::kPrompt);
         if (CancelFlag) {
             ReturnHome();
             return false;
@@ -87,7 +87,7 @@ bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
     }
 }
 
-void ShowPathLine(const WorkPathText& workPath) {
+void ShowPathLine(const platform::DosFilePath& workPath) {
     WindowSlot& line = WindowTable[window::kPrompt];
     PlaceSlot(line, kPathLineLeft, kPathLineRow, kPathLineRight, kPathLineRow);
     line.background = kPathLineBackground;
@@ -96,7 +96,7 @@ void ShowPathLine(const WorkPathText& workPath) {
     WritePathLine(workPath.View(), static_cast<std::uint8_t>(line.right - line.left + 1));
 }
 
-void ActionMenu(const WorkPathText& workPath) {
+void ActionMenu(const platform::DosFilePath& workPath) {
     CenterBox(1, kMainBoxWidth, 3, window::kPrompt);
     ShowPathLine(workPath);
 
@@ -120,14 +120,15 @@ void ActionMenu(const WorkPathText& workPath) {
                       "<ESC> : Zurück"_cp.View());
     }
 
-    CountedText<67> parameters;
+    LineText parameters;
     do {
         RunMenu(window::kPrompt);
         if (menu.choice == action::kParameters) {
             menu.top = kParameterLineTop;
             OpenWindow(window::kPrompt);
-            parameters =
-                EditLine(parameters, true, false, true, true, FieldLength(), window::kPrompt);
+            parameters = EditLine(parameters,
+                                  {.restoreOnCancel = true, .upCancels = true, .downAccepts = true},
+                                  FieldLength(), window::kPrompt);
             menu.top = kActionMenu.top;
         }
     } while (menu.choice == action::kParameters);
@@ -138,13 +139,13 @@ void ActionMenu(const WorkPathText& workPath) {
 }  // namespace
 
 void PromptLoop() {
-    WorkPathText workPath("*");
+    platform::DosFilePath workPath("*");
     do {
         PromptCycle(workPath);
     } while (!CancelFlag);
 }
 
-void PromptCycle(WorkPathText& workPath) {
+void PromptCycle(platform::DosFilePath& workPath) {
     dos::GetDir(0, HomeDir);
     platform::DosName browseMask;
     if (!PromptPass(workPath, browseMask)) return;

@@ -71,11 +71,15 @@ class LineEditorTest : public MachineTest {
     // Runs the editor to its end; fails when it still waits after the script.
     std::string Edit(const std::string& initial, bool restoreOnCancel, bool requireText,
                      bool upCancels, bool downAccepts, std::uint8_t maxLength) {
-        CountedText<67> result;
+        platform::DosFilePath result;
         bool ended = false;
         vm.Run([&] {
-            result = EditLine(CountedText<67>(initial), restoreOnCancel, requireText, upCancels,
-                              downAccepts, maxLength, window::kPrompt);
+            result = EditLine(platform::DosFilePath(initial),
+                              {.restoreOnCancel = restoreOnCancel,
+                               .requireText = requireText,
+                               .upCancels = upCancels,
+                               .downAccepts = downAccepts},
+                              maxLength, window::kPrompt);
             ended = true;
         });
         EXPECT_TRUE(ended) << "the editor still waits";

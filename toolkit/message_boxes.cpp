@@ -39,7 +39,7 @@ void SetBoxColours(WindowSlot& w) {
 
 }  // namespace
 
-void AnyKeyPrompt(const CountedText<67>& text, std::uint8_t n) {
+void AnyKeyPrompt(const LineText& text, std::uint8_t n) {
     const WindowSlot& w = WindowTable[n];
     const int h = w.bottom - w.top;
     const int row = crt::WhereY() > 2 ? h : (h + 1) / 2 + 1;
