@@ -12,7 +12,6 @@
 # Needs xvfb, xterm, rxvt-unicode, stterm, kitty, tmux, screen, imagemagick, xdotool, python3.
 # MATRIX_JOBS cases run at once, each on a display of its own (4 unless set).
 set -uo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
 torlane=$(realpath "$1")
 shift
 terminals=()
@@ -45,15 +44,21 @@ cat >"$work/driver.sh" <<'EOF'
 out=$1 torlane=$2 mode=$3
 stty -g >"$out/stty.before"
 stty size >"$out/size"
-printf '\033[H\033[2J\033[4;1H'
-for n in 0 1 2 3 4 5 6 7; do printf '\033[4%dm    ' $n; done
-for n in 0 1 2 3 4 5 6 7; do printf '\033[10%dm    ' $n; done
-printf '\033[0m\033[6;1HThe quick brown fox jumps over the lazy dog 0123456789\033[H'
+draw() {
+    printf '\033[H\033[2J\033[4;1H'
+    for n in 0 1 2 3 4 5 6 7; do printf '\033[4%dm    ' $n; done
+    for n in 0 1 2 3 4 5 6 7; do printf '\033[10%dm    ' $n; done
+    printf '\033[0m\033[6;1HThe quick brown fox jumps over the lazy dog 0123456789\033[H'
+}
+draw
 probe() { if [ "$mode" = alone ]; then python3 "$out/../probe.py"; else echo "-"; fi; }
 probe >"$out/decrqss.before"
 : >"$out/ready.before"
 while [ ! -e "$out/go" ]; do sleep 0.05; done
-(cd /usr/share && "$torlane"); echo $? >"$out/status"
+(cd /usr/share && "$torlane"); status=$?
+echo $status >"$out/status"
+# A window too small is refused with a message on the normal screen: drawn again to compare.
+[ $status = 0 ] || draw
 probe >"$out/decrqss.after"
 stty -g >"$out/stty.after"
 : >"$out/ready.after"
@@ -101,10 +106,20 @@ def cursor(frames, rows, cols):
     blink = 'blinking' if 'none' in shapes and seen else 'steady'
     return ('+'.join(seen) or 'none') + ' ' + blink
 def colours(frame, rows, cols):
+    # The runs of one colour along the blocks' row, from the first block on (the terminal's
+    # border and scroll bar are not its cells).
     img = load(frame)
     cw, ch = cell_size(img, rows, cols)
     y = int(ch * 3.5)
-    return ' '.join('%02x%02x%02x' % tuple(pixel(img, int(cw * (4 * n + 2)), y)) for n in range(16))
+    runs = []
+    for x in range(img[0]):
+        c = pixel(img, x, y)
+        if runs and runs[-1][0] == c: runs[-1][1] += 1
+        else: runs.append([c, 1])
+    runs = [c for c, n in runs if n >= cw * 3]
+    bg = pixel(img, img[0] - 1 - int(cw), int(ch * 0.5))
+    while runs and runs[0] == bg and len(runs) > 16: runs.pop(0)
+    return ' '.join('%02x%02x%02x' % tuple(c) for c in runs[:16])
 def text(frame, rows, cols):
     img = load(frame)
     w, h, px = img
@@ -154,7 +169,7 @@ launch() { # launch <terminal> <size> <command...>: the terminal's process id
 }
 
 shot() { # shot <display> <window> <file>
-    DISPLAY=$1 import -silent -window "$2" "ppm:$3" 2>/dev/null
+    DISPLAY=$1 import -silent -window "$2" -depth 8 "ppm:$3" 2>/dev/null
 }
 
 run_case() { # run_case <display> <terminal> <size> <mode>
@@ -166,7 +181,10 @@ run_case() { # run_case <display> <terminal> <size> <mode>
     tmux)
         printf '%s\n' "${tmux_lines[@]}" >"$out/tmux.conf"
         command=(tmux -L "m$display" -f "$out/tmux.conf" new-session "${command[*]}") ;;
-    screen) command=(env -u TMUX screen -q -c /dev/null -S "m$display" "${command[@]}") ;;
+    screen)
+        # The alternate screen on, as the README advises, so that the text comes back.
+        echo "altscreen on" >"$out/screenrc"
+        command=(env -u TMUX screen -q -c "$out/screenrc" -S "m$display" "${command[@]}") ;;
     esac
     local pid
     pid=$(DISPLAY=$display launch "$terminal" "$size" "${command[@]}")
@@ -183,10 +201,9 @@ run_case() { # run_case <display> <terminal> <size> <mode>
     for phase in before after; do
         [ $phase = after ] && { : >"$out/go"
             # Esc once Torlane shows its screen: the shot differs from the one before.
-            wait_for 10 bash -c "DISPLAY=$display import -silent -window $window ppm:$out/during.ppm 2>/dev/null &&
+            wait_for 10 bash -c "DISPLAY=$display import -silent -window $window -depth 8 ppm:$out/during.ppm 2>/dev/null &&
                 ! cmp -s $out/during.ppm $out/before-0.ppm" || true
             sleep 0.3; shot "$display" "$window" "$out/during.ppm"
-            DISPLAY=$display xdotool key --window "$window" Escape 2>/dev/null
             DISPLAY=$display xdotool key Escape 2>/dev/null
             wait_for 10 test -e "$out/ready.after" || echo "$terminal $size $mode: Torlane did not end"
             sleep 0.3; }
@@ -213,7 +230,7 @@ run_case() { # run_case <display> <terminal> <size> <mode>
                 printf '    %s: %s -> %s\n' "$what" "$(cat "$out/$what.before")" "$(cat "$out/$what.after")"
         done
     fi
-    rm -f "$out"/*.ppm
+    [ -n "${MATRIX_KEEP:-}" ] || rm -f "$out"/*.ppm
 }
 
 displays=()
@@ -222,23 +239,30 @@ for ((d = 0; d < jobs; d++)); do
     Xvfb "$display" -screen 0 2400x1600x24 -nolisten tcp >/dev/null 2>&1 &
     displays+=("$display $!")
 done
-trap 'for d in "${displays[@]}"; do kill "${d#* }" 2>/dev/null; done; rm -rf "$work"' EXIT
+trap 'for d in "${displays[@]}"; do kill "${d#* }" 2>/dev/null; done; [ -n "${MATRIX_KEEP:-}" ] || rm -rf "$work"' EXIT
 sleep 1
 
+# MATRIX_CASES="xterm 80x25 tmux urxvt default alone" runs only those cases.
 cases=()
-for terminal in "${terminals[@]}"; do
-    for mode in alone tmux screen; do
-        for size in default 80x25 80x24 132x43 200x60; do cases+=("$terminal $size $mode"); done
+if [ -n "${MATRIX_CASES:-}" ]; then
+    # shellcheck disable=SC2086
+    mapfile -t cases < <(printf '%s\n' $MATRIX_CASES | paste -d' ' - - -)
+else
+    for terminal in "${terminals[@]}"; do
+        for mode in alone tmux screen; do
+            for size in default 80x25 80x24 132x43 200x60; do cases+=("$terminal $size $mode"); done
+        done
     done
-done
-export -f run_case launch shot wait_for
+fi
 results="$work/results"
 for ((i = 0; i < ${#cases[@]}; i += jobs)); do
+    running=()
     for ((d = 0; d < jobs && i + d < ${#cases[@]}; d++)); do
         # shellcheck disable=SC2086
         run_case "${displays[d]%% *}" ${cases[i + d]} >"$work/result.$d" &
+        running+=($!)
     done
-    wait
+    wait "${running[@]}"
     for ((d = 0; d < jobs && i + d < ${#cases[@]}; d++)); do cat "$work/result.$d"; done | tee -a "$results"
 done
 found=$(grep -c ' as found ' "$results")
