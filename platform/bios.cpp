@@ -1,5 +1,6 @@
 #include "platform/bios.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/machine.h"
@@ -13,10 +14,14 @@ platform::Pc& Pc() {
 }
 }  // namespace
 
-std::span<std::uint8_t> VideoMemory(std::uint16_t segment) {
+void ReadScreenMemory(std::uint16_t segment, std::size_t offset, std::span<std::uint8_t> out) {
     constexpr std::uint16_t kColourTextSegment = 0xB800;
-    if (segment != kColourTextSegment) std::abort();  // a build setting, never the user's
-    return Pc().video;
+    const auto& video = Pc().video;
+    // A build setting or a caller's slip, never the user's.
+    if (segment != kColourTextSegment || offset > video.size() ||
+        out.size() > video.size() - offset)
+        std::abort();
+    std::copy_n(video.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
 }
 
 std::uint16_t ReadDataWord(std::uint16_t offset) {

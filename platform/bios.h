@@ -2,14 +2,16 @@
 // here), the BIOS data area at segment 0040h and the colour text screen memory.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace bios {
 
-// The colour text screen memory at segment B800h: 160 bytes per row, character and attribute
-// per cell. The emulated PC has no other screen memory, so the segment must be B800h.
-std::span<std::uint8_t> VideoMemory(std::uint16_t segment);
+// The colour text screen memory at segment B800h (160 bytes per row, character and attribute
+// per cell): out filled with the bytes from offset on. The emulated PC has no other screen
+// memory, so the segment must be B800h.
+void ReadScreenMemory(std::uint16_t segment, std::size_t offset, std::span<std::uint8_t> out);
 
 std::uint16_t ReadDataWord(std::uint16_t offset);
 void WriteDataWord(std::uint16_t offset, std::uint16_t value);

@@ -10,6 +10,14 @@
 
 #include "platform/text_codec.h"
 
+// What a literal refused at compile time calls: functions that are not constexpr (and never
+// defined), so that the compiler's error names the fault, with no exception needed.
+namespace literal_refusal {
+void NonAsciiNeedsACpLiteral();
+void CpLiteralIsNotUtf8();
+void CpLiteralCharacterNotInCodePage437();
+}  // namespace literal_refusal
+
 template <std::size_t N>
 class CountedText {
     static_assert(N <= 255, "a counted text has a length byte");
@@ -22,7 +30,8 @@ class CountedText {
     template <std::size_t M>
     consteval CountedText(const char (&literal)[M]) {
         for (std::size_t i = 0; i + 1 < M; ++i)
-            if (static_cast<unsigned char>(literal[i]) >= 0x80) throw "use a _cp literal";
+            if (static_cast<unsigned char>(literal[i]) >= 0x80)
+                literal_refusal::NonAsciiNeedsACpLiteral();
         Assign(std::string_view(literal, M - 1));
     }
     template <std::size_t M>
@@ -124,9 +133,10 @@ consteval Cp437Bytes<Size> Decoded(const Utf8Literal<Size>& text) {
     std::string_view rest(text.bytes, Size - 1);
     while (!rest.empty()) {
         platform::Utf8Sequence sequence = platform::DecodeUtf8(rest);
-        if (sequence.kind != platform::Utf8Sequence::Kind::kCharacter) throw "not UTF-8";
+        if (sequence.kind != platform::Utf8Sequence::Kind::kCharacter)
+            literal_refusal::CpLiteralIsNotUtf8();
         auto byte = platform::Cp437FromUnicode(sequence.codePoint);
-        if (!byte) throw "character not in code page 437";
+        if (!byte) literal_refusal::CpLiteralCharacterNotInCodePage437();
         out.bytes[out.length++] = static_cast<char>(*byte);
         rest.remove_prefix(sequence.length);
     }

@@ -41,7 +41,9 @@ bool SplitPath(std::string_view path, DosPath& dir, CountedText<8>& name, Counte
     if (dot == std::string_view::npos) dot = rest.size();
     name.Assign(rest.substr(0, dot));
     ext.Assign(rest.substr(dot));
-    return dirEnd <= dir.Capacity();
+    // A directory of the full length still fits without its closing separator.
+    return dirEnd <= dir.Capacity() ||
+           (dirEnd == dir.Capacity() + 1 && IsPathSeparator(path[dirEnd - 1]));
 }
 
 char UpperAscii(char c) {

@@ -14,7 +14,8 @@ inline bool IsPathSeparator(char c) {
 }
 
 // Directory up to its last separator or colon, name up to the next dot, the rest with the dot
-// as the extension; each part cut to its capacity. Returns false when the directory was cut.
+// as the extension; each part cut to its capacity. Returns false when the directory was cut;
+// a directory of 67 characters and its separator loses only the separator.
 bool SplitPath(std::string_view path, DosPath& dir, CountedText<8>& name, CountedText<4>& ext);
 
 // A name resolved against a current directory ("C:\DOS") into a full upper-case path: a drive

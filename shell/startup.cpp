@@ -76,6 +76,7 @@ void ParseCommandLine() {
 }
 
 void TorlaneMain() {
+    StartGlobals();
     crt::StartUp();
     InitToolkit();
     StoreProgramInfo();

@@ -191,6 +191,52 @@ TEST(LongPaths, ADirectoryDeeperThanADosPathIsNotFound) {
     }
 }
 
+// A directory of exactly 67 characters is a whole DOS path: the prompt's own path, rebuilt after
+// listing it, lists it again; so does "~/" for a home of that length, and the next cycle after
+// a file was chosen there (the split does not count the directory's closing backslash).
+TEST(LongPaths, ADirectoryOfAWholeDosPathListsAgain) {
+    const std::string dir = DeepDirectory(67);
+    struct Case {
+        const char* what;
+        std::vector<std::uint16_t> keys;  // from the first listing to the prompt again
+        bool home;
+        int lineAgain;  // of the file in the second listing (the file's name is its mask)
+    };
+    const Case cases[] = {
+        {"Esc back to the prompt", {keys::kEsc}, false, 2},
+        {"a file chosen, its menu left", {keys::kDown, keys::kEnter, keys::kEsc}, false, 1},
+        {"~/ for the home", {keys::kEsc}, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session vm;
+        vm.AddFile(dir + "\\INSIDE.TXT");
+        if (c.home) {
+            vm.homeDirectory = dir;
+            vm.SetCurrentDirectory("C:\\");
+            vm.Key(keys::kBackspace);
+            vm.Type("~/");
+        } else {
+            vm.SetCurrentDirectory(dir);
+        }
+        vm.Key(keys::kEnter);
+        vm.Snapshot();
+        for (std::uint16_t key : c.keys) vm.Key(key);
+        vm.Snapshot();
+        vm.Key(keys::kEnter);
+        vm.Snapshot();
+        EXPECT_EQ(vm.RunTorlane(), std::nullopt);
+        ASSERT_EQ(vm.snapshots.size(), 3u);
+        for (std::size_t i : {0u, 2u}) {
+            SCOPED_TRACE(i);
+            const VideoMemory& shown = vm.snapshots[i].video;
+            EXPECT_EQ(RowBytes(shown, 8, 15, 66), PathLineCells(dir));
+            EXPECT_EQ(ListItem(shown, i == 0 ? 2 : c.lineAgain), FileItem("INSIDE", "TXT"))
+                << platform::virtual_pc::Dump(shown);
+        }
+    }
+}
+
 // A typed "~" path whose directory, in DOS form, passes 67 characters is not found, as any
 // other; the split would have cut it to its parent. The prompt keeps what was typed.
 TEST(LongPaths, AHomePathTooDeepForDosIsNotFound) {

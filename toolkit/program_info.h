@@ -1,4 +1,5 @@
-// The texts the title screen shows; the defaults stand until start-up stores the program's own.
+// The texts the title screen shows; the defaults StartGlobals gives them stand until start-up
+// stores the program's own.
 #pragma once
 
 #include <string_view>
@@ -6,11 +7,11 @@
 #include "platform/counted_text.h"
 
 struct ProgramInfoTexts {
-    CountedText<67> title{"Test"};
-    CountedText<67> subtitle{"-Testen-"};
-    CountedText<8> version{"0.0"};
-    CountedText<67> years{"0000-00"};
-    CountedText<67> statusLabel{"*********"};
+    CountedText<67> title;
+    CountedText<67> subtitle;
+    CountedText<8> version;
+    CountedText<67> years;
+    CountedText<67> statusLabel;
 };
 
 // The notice on the title screen's row 24 between the bar and `years`: 11 characters, so that

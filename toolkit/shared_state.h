@@ -1,10 +1,11 @@
 // State the whole program shares, and its settings held as initialised data.
 //
-// Every global lives in one record, ProgramGlobals, whose member initialisers are the values a
-// freshly loaded program has; the names the program is written with are references to its
-// fields. Both the record and the references are constant-initialised, so no constructor runs
-// before main and no order between source files matters; a test starts afresh with one
-// assignment of a new record.
+// Every global lives in one record, ProgramGlobals; the names the program is written with are
+// references to its fields. The record is all zeros when the program is loaded, so that it
+// takes no room in the binary, and StartGlobals gives it the values a freshly loaded program
+// has, at start and whenever a test starts afresh. Both the record and the references are
+// constant-initialised, so no constructor runs before main and no order between source files
+// matters.
 #pragma once
 
 #include <cstdint>
@@ -32,16 +33,16 @@ struct ProgramGlobals {
     // The last key code read (see WaitInput and RunMenu for what it holds after each).
     std::uint8_t lastKey = 0;
     // The video mode found at start; RestoreDosScreen sets it again.
-    std::uint16_t savedVideoMode = crt::kModeColour80;
+    std::uint16_t savedVideoMode = 0;
 
     Numbered<WindowSlot, window::kCount> windowTable;
-    std::uint8_t shadowBackground = kDefaultShadowBackground;
-    std::uint8_t clockBackground = kDefaultClockBackground;
-    std::uint8_t clockForeground = kDefaultClockForeground;
+    std::uint8_t shadowBackground = 0;
+    std::uint8_t clockBackground = 0;
+    std::uint8_t clockForeground = 0;
 
     std::uint8_t clockEnabled = 0;
-    std::uint8_t lastSecond = kNoSecond;  // the second shown last
-    std::uint8_t lastDay = kNoDay;        // the day shown last
+    std::uint8_t lastSecond = 0;  // the second shown last
+    std::uint8_t lastDay = 0;     // the day shown last
 
     ProgramInfoTexts programInfo;
     // Set by /DN; read when the user leaves with F1.
@@ -54,11 +55,15 @@ struct ProgramGlobals {
     // When the last press that chose (or switched) an item or ended a wait was polled, in
     // hundredths of a second since midnight. It outlives the menu run and the wait: the second
     // press of a double click comes after the screen that the first one ended.
-    std::int32_t choosingPressTime = kNoChoosingPress;
+    std::int32_t choosingPressTime = 0;
 };
 
 // The program reads and writes the names below, never this record itself.
 inline constinit ProgramGlobals Globals{};
+
+// Puts every global to the value a freshly loaded program has: the first thing a program's run
+// does.
+void StartGlobals();
 
 inline constinit bool& CancelFlag = Globals.cancelFlag;
 inline constinit std::uint8_t& LastKey = Globals.lastKey;

@@ -53,17 +53,12 @@ void SaveArea(std::uint8_t n) {
     w.cursorX = static_cast<std::uint8_t>(crt::WhereX());
     w.cursorY = static_cast<std::uint8_t>(crt::WhereY());
     WholeScreen();
-    std::span<const std::uint8_t> video = bios::VideoMemory(VideoSegment);
     int lastRow = std::min(w.bottom + 1, kScreenRows);
     int lastColumn = std::min(w.right + 2, kScreenColumns);
-    for (int row = w.top; row <= lastRow; ++row) {
-        std::size_t out = 0;
-        for (int column = w.left; column <= lastColumn; ++column) {
-            std::size_t cell = platform::CellOffset(column, row);
-            w.savedScreen[row][out++] = video[cell];
-            w.savedScreen[row][out++] = video[cell + 1];
-        }
-    }
+    auto bytes = static_cast<std::size_t>(lastColumn - w.left + 1) * 2;
+    for (int row = w.top; row <= lastRow; ++row)
+        bios::ReadScreenMemory(VideoSegment, platform::CellOffset(w.left, row),
+                               std::span<std::uint8_t>(w.savedScreen[row].data(), bytes));
 }
 
 void OpenWindow(std::uint8_t n) {

@@ -171,7 +171,13 @@ std::uint16_t ChildPrograms::Execute(std::string_view path, std::string_view com
     } else if (paths_.ProgramAt(path, program) == ProgramKind::kDos) {
         if (std::uint16_t error = emulator_.CommandFor(program, commandTail, args, directory))
             return error;
-        program = args.front();
+        Outcome outcome = Run(args.front(), args, directory);
+        std::uint16_t dosCode = emulator_.EndRun();
+        if (outcome.startError != 0) return outcome.startError;
+        // The emulator's own failure first: DOSBox ends with 0 whatever the program's code.
+        exitCode_ = ExitCodeOf(outcome.status);
+        if (exitCode_ == 0) exitCode_ = dosCode;
+        return 0;
     } else {
         if (std::uint16_t error = paths_.HostPathOf(path, program); error != 0) return error;
         args.push_back(program);

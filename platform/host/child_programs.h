@@ -23,7 +23,8 @@ class ChildPrograms {
         : paths_(paths), editor_(editor), emulator_(emulator) {}
 
     // Runs the program a DOS path names with the words of the command tail as its arguments;
-    // a DOS program runs in the DOS emulator with the tail as it stands; EDIT.COM where it
+    // a DOS program runs in the DOS emulator with the tail as it stands, its exit code the
+    // program's as far as the emulator tells it; EDIT.COM where it
     // stands for the user's editor runs the editor with the host path of the file the tail
     // names. Returns the execute error code: 0 it ran and ended, 2 not found (a DOS program
     // without an emulator too), 3 path not found, 5 not allowed, 8 not enough memory, 11 not a

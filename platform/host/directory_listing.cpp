@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "platform/dos_path.h"
+#include "platform/host/locale_text.h"
 
 namespace platform::host {
 
@@ -91,6 +92,46 @@ std::vector<std::string_view> StoredByEntry(const std::vector<ListedEntry>& sort
     return byEntry;
 }
 
+// What a FAT volume's driver reports, as every listing reads names: the short names decoded
+// from the mount's charset into UTF-8. A long name with characters that charset lacks comes
+// with "?" in their place, which no FAT name holds: it may stand for several entries and finds
+// only the first of them, so each such entry goes by its stored short name, which finds it.
+void ReadFatNames(NameBlock& names, StoredNames& stored) {
+    const Charset charset(stored.charset);
+    StoredNames decoded;
+    decoded.charset = "UTF-8";
+    std::vector<bool> renamed(stored.Count());
+    for (std::size_t j = 0; j < stored.Count(); ++j) {
+        std::string_view host = stored.HostName(j);
+        std::string_view shortName = stored.ShortName(j);
+        renamed[j] = host.find('?') != std::string_view::npos;
+        decoded.Add(renamed[j] ? shortName : host,
+                    charset.IsUtf8() ? std::string(shortName) : charset.ToUtf8(shortName));
+    }
+    if (std::find(renamed.begin(), renamed.end(), true) != renamed.end()) {
+        // Both lists come in the order of the directory's slots: the n-th entry of one lost name
+        // in the listing is its n-th in the stored names.
+        NameBlock named;
+        named.directory = std::move(names.directory);
+        std::vector<bool> used(stored.Count());
+        for (std::size_t i = 0; i < names.Count(); ++i) {
+            std::string_view name = names.Name(i);
+            std::size_t j = 0;
+            if (name.find('?') != std::string_view::npos)
+                while (j < stored.Count() && (used[j] || !renamed[j] || stored.HostName(j) != name))
+                    ++j;
+            if (name.find('?') == std::string_view::npos || j == stored.Count()) {
+                named.Add(name, names.kinds[i]);
+                continue;
+            }
+            used[j] = true;
+            named.Add(stored.ShortName(j), names.kinds[i]);
+        }
+        names = std::move(named);
+    }
+    stored = std::move(decoded);
+}
+
 }  // namespace
 
 // The entries' views look into names_, which is in its place before they are made.
@@ -98,7 +139,8 @@ DirectoryListing::DirectoryListing(NameBlock names, const GivenAliases* given,
                                    const StoredNames* stored)
     : names_(std::move(names)),
       entries_(SortedEntries(names_)),
-      assigner_(entries_, given, StoredByEntry(entries_, stored)) {
+      assigner_(entries_, given, StoredByEntry(entries_, stored)),
+      fatVolume_(stored != nullptr) {
     order_.reserve(entries_.size());
     for (bool directories : {true, false})
         for (std::size_t i = 0; i < entries_.size(); ++i)
@@ -162,37 +204,43 @@ int ListingCache::Get(const std::string& path, const GivenAliases* given,
     struct stat status {};
     if (int error = fileSystem_.Status(path, status); error != 0) return error;
     Stamp stamp{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
-    bool same = listing_ && path == path_ && stamp.device == stamp_.device &&
-                stamp.inode == stamp_.inode && SameTime(stamp.modified, stamp_.modified) &&
-                SameTime(stamp.changed, stamp_.changed);
-    if (same && trusted_) {
-        listing = listing_;
-        return 0;
+    auto at =
+        std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.path == path; });
+    if (at != kept_.end()) {
+        const Stamp& was = at->stamp;
+        bool same = stamp.device == was.device && stamp.inode == was.inode &&
+                    SameTime(stamp.modified, was.modified) && SameTime(stamp.changed, was.changed);
+        if (same && at->trusted) {
+            std::rotate(at, at + 1, kept_.end());
+            listing = kept_.back().listing;
+            return 0;
+        }
+        kept_.erase(at);
     }
-    listing_.reset();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     NameBlock names;
     if (int error = fileSystem_.ListDirectory(path, names); error != 0) return error;
-    // A link counts as what it leads to, and a kind not told is found out; what cannot be
-    // examined counts as a file.
-    for (std::size_t i = 0; i < names.Count(); ++i) {
-        if (names.kinds[i] != DT_LNK && names.kinds[i] != DT_UNKNOWN) continue;
-        struct stat target {};
-        bool examined = fileSystem_.EntryStatus(names.directory, path, names.Name(i), target) == 0;
-        names.kinds[i] = examined ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
-                                  : static_cast<std::uint8_t>(DT_REG);
-    }
+    // A link counts as what it leads to, and a kind not told is found out.
+    fileSystem_.ExamineKinds(path, names);
     // A directory that does not tell its stored names gets generated ones.
     StoredNames stored;
     bool told = fileSystem_.StoredShortNames(names.directory, path, stored) == 0;
-    listing_ =
-        std::make_shared<const DirectoryListing>(std::move(names), given, told ? &stored : nullptr);
-    path_ = path;
-    stamp_ = stamp;
-    trusted_ = stamp.modified.tv_sec + kStampResolution < now.tv_sec &&
-               stamp.changed.tv_sec + kStampResolution < now.tv_sec;
-    listing = listing_;
+    if (told) ReadFatNames(names, stored);
+    Kept read{path, stamp,
+              stamp.modified.tv_sec + kStampResolution < now.tv_sec &&
+                  stamp.changed.tv_sec + kStampResolution < now.tv_sec,
+              std::make_shared<const DirectoryListing>(std::move(names), given,
+                                                       told ? &stored : nullptr)};
+    // The oldest go first, till the others' names fit beside the new one.
+    std::size_t count = read.listing->Count();
+    for (const Kept& k : kept_) count += k.listing->Count();
+    while (!kept_.empty() && (kept_.size() + 1 > kKeptListings || count > kKeptNames)) {
+        count -= kept_.front().listing->Count();
+        kept_.erase(kept_.begin());
+    }
+    kept_.push_back(std::move(read));
+    listing = kept_.back().listing;
     return 0;
 }
 

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
 
 #include "platform/dos_path.h"
 #include "platform/dos_types.h"
@@ -16,29 +19,48 @@ namespace platform::host {
 
 namespace {
 
-// What an emulator takes beyond the options all of them share, and how it reads the bytes of
-// its lines. A TORLANE_DOS_EMULATOR whose file name begins with none of these names takes the
+// What an emulator takes beyond the options all of them share, the DOS line that switches it to
+// its secure mode (no more drives mounted, no configuration written), and how it reads the bytes
+// of its lines. A TORLANE_DOS_EMULATOR whose file name begins with none of these names takes the
 // last row's, DOSBox's own.
 struct Emulator {
     std::string_view name;
-    std::array<std::string_view, 2> options;  // "" for none
+    // Each keeps the configuration in the directory it starts in, the program's, from replacing
+    // the user's own; "" for none.
+    std::array<std::string_view, 3> options;
+    std::string_view secureMode;
     bool utf8Lines;  // as UTF-8, turned into its DOS code page; else as code page 437 bytes
 };
 constexpr std::array<Emulator, 3> kEmulators = {{
     // No logo and welcome banner, and no question for a folder to mount.
-    {"dosbox-x", {"-fastlaunch", "-nopromptfolder"}, false},
-    // Its start-up lines are UTF-8 since version 0.81.
-    {"dosbox-staging", {"", ""}, true},
-    {"dosbox", {"", ""}, false},
+    {"dosbox-x",
+     {"-fastlaunch", "-nopromptfolder", "-userconf"},
+     "Z:\\SYSTEM\\CONFIG.COM -securemode",
+     false},
+    // It always reads the user's file, and the one of the directory unless told not to. Its
+    // start-up lines are UTF-8 since version 0.81.
+    {"dosbox-staging", {"--nolocalconf", "", ""}, "Z:\\CONFIG.COM -securemode", true},
+    {"dosbox", {"-userconf", "", ""}, "Z:\\CONFIG.COM -securemode", false},
 }};
 // The emulator's own start-up lines are left out: they may mount a drive C: of their own.
 constexpr std::string_view kSkipStartUpLines = "-noautoexec";
 // Each -c line runs in order; "." is the directory the emulator starts in, so that no host path
-// is written into a DOS command line.
+// of the user's is written into a DOS command line. The program runs once the secure mode is on.
 constexpr std::string_view kLineOption = "-c";
 constexpr std::string_view kMountHere = "MOUNT C .";
+constexpr std::string_view kMountRunDir = "MOUNT Y ";
 constexpr std::string_view kChangeToC = "C:";
+constexpr std::string_view kMarkFailure = "IF ERRORLEVEL 1 MD Y:\\FAILED";
+constexpr std::string_view kFailureMark = "FAILED";
 constexpr std::string_view kEndEmulator = "EXIT";
+// DOSBox and DOSBox-X take eleven -c lines and drop the others, the EXIT among them.
+constexpr std::size_t kMostLines = 11;
+constexpr std::size_t kFixedLines = 6;
+constexpr std::uint16_t kFailedCode = 1;
+
+constexpr std::string_view kProgramDrive = "C:\\";
+constexpr std::string_view kPipeFile = "Y:\\PIPE";
+constexpr std::string_view kPipeExtension = ".TMP";
 
 constexpr std::size_t kBaseLength = 8;
 constexpr std::size_t kExtensionLength = 3;
@@ -75,6 +97,20 @@ std::string DosNameOf(std::string_view hostName) {
     return valid ? name : std::string();
 }
 
+// Where the run's private directory is made: TMPDIR when it can stand unquoted in the emulator's
+// MOUNT line, else /tmp. mkdtemp's own letters are plain too.
+constexpr const char* kFallbackTempDir = "/tmp";
+constexpr std::string_view kRunDirPattern = "/torlane-dos.XXXXXX";
+
+bool IsPlainAbsolutePath(const char* path) {
+    if (path == nullptr || path[0] != '/') return false;
+    std::string_view text = path;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("/._-").find(c) != std::string_view::npos;
+    });
+}
+
 // Whether another entry of the directory has the same name in other case: the emulator, which
 // ignores case, might then start that one.
 bool HasCaseTwin(const std::string& directory, std::string_view hostName) {
@@ -94,26 +130,39 @@ bool HasCaseTwin(const std::string& directory, std::string_view hostName) {
 
 }  // namespace
 
-std::string DosCommandLine(std::string_view dosName, std::string_view commandTail) {
+std::vector<std::string> DosCommandLines(std::string_view dosName, std::string_view commandTail) {
     std::string line = IsBatchName(dosName) ? "CALL " : "";
-    line += dosName;
+    line.append(kProgramDrive).append(dosName);
     if (!commandTail.empty()) line += ' ';
     line += commandTail;
-    std::string text;
+    std::vector<std::string> stages(1);
+    bool quoted = false;
     for (char c : line) {
         auto code = static_cast<unsigned char>(c);
         if (code < 0x20 || code == 0x7F) continue;
-        text += c;
-        if (c == '%') text += '%';
+        if (c == '"') quoted = !quoted;
+        if (c == '|' && !quoted) {
+            stages.emplace_back();
+            continue;
+        }
+        stages.back() += c;
+        if (c == '%') stages.back() += '%';
     }
-    return text;
+    for (std::size_t i = 1; i < stages.size(); ++i) {
+        std::string file = std::string(kPipeFile) + std::to_string(i) + std::string(kPipeExtension);
+        stages[i - 1].append(" >").append(file);
+        stages[i].append(" <").append(file);
+    }
+    return stages;
 }
 
-DosEmulator::DosEmulator(const char* chosen, const char* searchList)
-    : chosen_(chosen ? chosen : ""), searchList_(searchList ? searchList : kDefaultSearchList) {}
+DosEmulator::DosEmulator(const char* chosen, const char* searchList, const char* tempDir)
+    : chosen_(chosen ? chosen : ""),
+      searchList_(searchList ? searchList : kDefaultSearchList),
+      tempDir_(IsPlainAbsolutePath(tempDir) ? tempDir : kFallbackTempDir) {}
 
 DosEmulator DosEmulator::FromEnvironment() {
-    return {std::getenv("TORLANE_DOS_EMULATOR"), std::getenv("PATH")};
+    return {std::getenv("TORLANE_DOS_EMULATOR"), std::getenv("PATH"), std::getenv("TMPDIR")};
 }
 
 std::uint16_t DosEmulator::CommandFor(const std::string& hostPath, std::string_view commandTail,
@@ -122,10 +171,10 @@ std::uint16_t DosEmulator::CommandFor(const std::string& hostPath, std::string_v
     if (directory.empty()) directory = "/";
     std::string emulator;
     if (!chosen_.empty()) {
-        emulator = FindProgram(chosen_, searchList_, directory);
+        emulator = FindProgramOutsideCurrentDir(chosen_, searchList_);
     } else {
         for (const Emulator& e : kEmulators) {
-            emulator = FindProgram(e.name, searchList_, directory);
+            emulator = FindProgramOutsideCurrentDir(e.name, searchList_);
             if (!emulator.empty()) break;
         }
     }
@@ -137,19 +186,38 @@ std::uint16_t DosEmulator::CommandFor(const std::string& hostPath, std::string_v
     if (dosName.empty() || HasCaseTwin(directory, LeafOf(hostPath)))
         return dos_error::kFileNotFound;
 
+    std::vector<std::string> stages = DosCommandLines(dosName, commandTail);
+    if (kFixedLines + stages.size() > kMostLines) return dos_error::kFileNotFound;
+    std::string runDir = tempDir_ + std::string(kRunDirPattern);
+    if (mkdtemp(runDir.data()) == nullptr) return dos_error::kAccessDenied;
+    runDir_ = runDir;
+
     const Emulator& kind = EmulatorNamed(LeafOf(emulator));
     args.clear();
     args.push_back(emulator);
     for (std::string_view option : kind.options)
         if (!option.empty()) args.emplace_back(option);
     args.emplace_back(kSkipStartUpLines);
-    std::string run = DosCommandLine(dosName, commandTail);
-    if (kind.utf8Lines) run = Cp437ToUtf8(run);
-    for (std::string_view line : {kMountHere, kChangeToC, std::string_view(run), kEndEmulator}) {
+    std::vector<std::string> lines = {std::string(kMountHere), std::string(kMountRunDir) + runDir_,
+                                      std::string(kind.secureMode), std::string(kChangeToC)};
+    for (std::string& stage : stages)
+        lines.push_back(kind.utf8Lines ? Cp437ToUtf8(stage) : std::move(stage));
+    lines.emplace_back(kMarkFailure);
+    lines.emplace_back(kEndEmulator);
+    for (std::string& line : lines) {
         args.emplace_back(kLineOption);
-        args.emplace_back(line);
+        args.push_back(std::move(line));
     }
     return 0;
+}
+
+std::uint16_t DosEmulator::EndRun() {
+    if (runDir_.empty()) return 0;
+    std::error_code error;
+    bool failed = std::filesystem::exists(runDir_ + "/" + std::string(kFailureMark), error);
+    std::filesystem::remove_all(runDir_, error);
+    runDir_.clear();
+    return failed ? kFailedCode : 0;
 }
 
 std::string DosEmulator::EndNotice() const {

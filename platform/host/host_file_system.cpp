@@ -98,6 +98,17 @@ int PosixFileSystem::EntryStatus(const DirectoryFd& directory, const std::string
     return fstatat(directory.Get(), terminated, &status, 0) == 0 ? 0 : errno;
 }
 
+void FileSystem::ExamineKinds(const std::string& path, NameBlock& names) {
+    for (std::size_t i = 0; i < names.Count(); ++i) {
+        if (names.kinds[i] != DT_LNK && names.kinds[i] != DT_UNKNOWN) continue;
+        struct stat target {};
+        int error = EntryStatus(names.directory, path, names.Name(i), target);
+        names.kinds[i] = error == 0        ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
+                         : error == EACCES ? static_cast<std::uint8_t>(DT_REG)
+                                           : kUnreachable;
+    }
+}
+
 int FileSystem::StoredShortNames(const DirectoryFd&, const std::string&, StoredNames& names) {
     names = StoredNames();
     return ENOTTY;
@@ -112,6 +123,14 @@ int PosixFileSystem::StoredShortNames(const DirectoryFd& directory, const std::s
     if (directory.Get() < 0) return ENOTTY;
     if (fstatfs(directory.Get(), &info) != 0) return errno;
     if (info.f_type != MSDOS_SUPER_MAGIC) return ENOTTY;
+    // The mount's options tell the charset of the names.
+    struct stat status {};
+    if (fstat(directory.Get(), &status) != 0) return errno;
+    for (const MountEntry& mount : ParseMountInfo(ReadMountInfo())) {
+        if (mount.major != major(status.st_dev) || mount.minor != minor(status.st_dev)) continue;
+        if (std::string charset = FatNameCharset(mount); !charset.empty()) names.charset = charset;
+        break;
+    }
     // The descriptor shares its position with the one the listing read to its end.
     if (lseek(directory.Get(), 0, SEEK_SET) != 0) return errno;
     // One entry a call: the short name in the first record, the long name (if any) in the
@@ -133,6 +152,31 @@ int PosixFileSystem::StoredShortNames(const DirectoryFd& directory, const std::s
         if (hostName == "." || hostName == "..") continue;
         names.Add(hostName, shortName);
     }
+}
+
+int FileSystem::VolumeAttributes(const DirectoryFd&, const std::string&, std::string_view,
+                                 std::uint8_t&) {
+    return ENOTTY;
+}
+
+int PosixFileSystem::VolumeAttributes(const DirectoryFd& directory, const std::string& path,
+                                      std::string_view name, std::uint8_t& attributes) {
+    char terminated[NAME_MAX + 1];
+    if (name.size() > NAME_MAX) return ENAMETOOLONG;
+    std::memcpy(terminated, name.data(), name.size());
+    terminated[name.size()] = '\0';
+    constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+    int fd =
+        directory.Get() >= 0
+            ? openat(directory.Get(), terminated, kFlags)
+            : open((path + (path.empty() || path.back() != '/' ? "/" : "") + terminated).c_str(),
+                   kFlags);
+    if (fd < 0) return errno;
+    std::uint32_t stored = 0;
+    int error = ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &stored) == 0 ? 0 : errno;
+    close(fd);
+    if (error == 0) attributes = static_cast<std::uint8_t>(stored);
+    return error;
 }
 
 bool PosixFileSystem::MountedReadOnly(const std::string& path) {

@@ -54,11 +54,17 @@ struct NameBlock {
     void Add(std::string_view name, std::uint8_t kind);
 };
 
+// The kind a link, or an entry whose kind the directory did not tell, takes when examining it
+// fails: it leads nowhere, or in a loop.
+inline constexpr std::uint8_t kUnreachable = 0xFF;
+
 // The short names a volume stores for a directory's entries, each beside its host name, as the
 // volume's driver reports them (in the host names' encoding, maybe in lower case).
 struct StoredNames {
     std::string text;  // for each entry its host name, a NUL, its short name, a NUL
     std::vector<std::uint32_t> starts;
+    // The charset the driver reports the names in, as iconv names it ("ISO-8859-1", "CP437").
+    std::string charset = "UTF-8";
 
     std::size_t Count() const { return starts.size(); }
     std::string_view HostName(std::size_t i) const {
@@ -82,11 +88,21 @@ class FileSystem {
     // `directory` (a NameBlock's) when that is open, else by its path. Returns 0 or an errno.
     virtual int EntryStatus(const DirectoryFd& directory, const std::string& path,
                             std::string_view name, struct stat& status);
+    // For each link and each entry of unknown kind (DT_LNK, DT_UNKNOWN) of `names`, listed from
+    // the directory at `path`, the kind of what it leads to: DT_REG where the directory may be
+    // read but not searched, kUnreachable where examining it fails otherwise. Nothing else is
+    // examined.
+    virtual void ExamineKinds(const std::string& path, NameBlock& names);
     // The short names stored for the entries of the directory at `path`, asked of `directory`
     // (a NameBlock's) while it is open: on a FAT volume (vfat, msdos) the names the volume holds.
     // Returns 0, or an errno: ENOTTY where the file system stores none or does not tell.
     virtual int StoredShortNames(const DirectoryFd& directory, const std::string& path,
                                  StoredNames& names);
+    // The attribute byte a FAT volume stores for the entry `name` of a directory listed with
+    // stored names, asked of the entry opened read-only, without blocking or following a link
+    // (a FAT volume holds no FIFOs or devices to wake). Returns 0 or an errno.
+    virtual int VolumeAttributes(const DirectoryFd& directory, const std::string& path,
+                                 std::string_view name, std::uint8_t& attributes);
     // Whether the file system holding path is mounted read-only.
     virtual bool MountedReadOnly(const std::string& path) = 0;
     virtual Credentials User() = 0;
@@ -100,8 +116,9 @@ class FileSystem {
     virtual std::string FileSystemType(const std::string& path) = 0;
 };
 
-// The real calls. Nothing but directories is ever opened, and a file only to read its first bytes;
-// a listed directory stays open with its names.
+// The real calls. Nothing but directories is ever opened, a file only to read its first bytes
+// and, on a FAT volume, an entry to read its attributes; a listed directory stays open with its
+// names.
 class PosixFileSystem : public FileSystem {
   public:
     int ListDirectory(const std::string& path, NameBlock& names) override;
@@ -110,6 +127,8 @@ class PosixFileSystem : public FileSystem {
                     struct stat& status) override;
     int StoredShortNames(const DirectoryFd& directory, const std::string& path,
                          StoredNames& names) override;
+    int VolumeAttributes(const DirectoryFd& directory, const std::string& path,
+                         std::string_view name, std::uint8_t& attributes) override;
     bool MountedReadOnly(const std::string& path) override;
     Credentials User() override;
     bool MayExecute(const std::string& path) override;

@@ -85,8 +85,8 @@ FileSystem& SystemFileSystem() {
     return fileSystem;
 }
 
-// The attributes of an entry by the kind its directory reports, for what cannot be examined:
-// the user's right to write is not known, so a file is not marked read-only.
+// The attributes of an entry by its kind, for what is not or cannot be examined: the user's
+// right to write is not known, so a file is not marked read-only.
 std::uint8_t KindAttributes(std::string_view hostName, std::uint8_t kind) {
     std::uint8_t attributes = kind == DT_DIR ? attr::kDirectory
                               : kind == DT_REG || kind == DT_LNK || kind == DT_UNKNOWN
@@ -232,7 +232,7 @@ int HostFiles::AliasUnlisted(GivenAliases& given, const std::string& hostDir,
     return 0;
 }
 
-int HostFiles::AliasOf(const std::string& hostDir, const std::string& hostName, DosName& alias) {
+int HostFiles::AliasOf(const std::string& hostDir, std::string& hostName, DosName& alias) {
     GivenAliases& given = given_[hostDir];
     if (const DosName* known = given.AliasOf(hostName)) {
         alias = *known;
@@ -247,7 +247,13 @@ int HostFiles::AliasOf(const std::string& hostDir, const std::string& hostName, 
         return error;
     } else {
         const ListedEntry* entry = listing->FindHostName(hostName);
+        // FAT finds a name in any case, or by its short name (a working directory entered so
+        // keeps that text): the entry it finds is the one the listing names.
+        std::string cp437;
+        if (entry == nullptr && listing->OnFatVolume() && NameToCp437(hostName, cp437))
+            entry = listing->Find(cp437);
         if (entry == nullptr) return ENOENT;
+        hostName = entry->hostName;
         alias = entry->alias;
     }
     if (alias.Empty()) return ENOENT;
@@ -329,7 +335,8 @@ std::uint16_t HostFiles::ChangeDir(std::string_view path) {
     return 0;
 }
 
-std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) {
+std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+                                   std::uint8_t reported) {
     RefreshDrives();
     std::size_t dirEnd = mask.find_last_of("\\/:");
     dirEnd = dirEnd == std::string_view::npos ? 0 : dirEnd + 1;
@@ -346,6 +353,7 @@ std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attribute
     search.given = &given_[walk.host];
     search.pattern = std::string(mask.substr(dirEnd));
     search.attributes = attributes;
+    search.reported = reported;
     search.root = walk.depth == 0;
     search.readOnlyMount = fileSystem_.MountedReadOnly(walk.host);
     rec.handle = search.handle;
@@ -377,7 +385,11 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         }
         const ListedEntry& entry = listing.Reported(position - dotEntries);
         if (entry.alias.Empty() || !MatchesMask(entry.alias.View(), search.pattern)) continue;
-        bool hidden = entry.hostName[0] == '.';
+        // Dangling and looping links were found out when listed.
+        if (entry.kind == kUnreachable) continue;
+        // A hidden entry is left out before it is examined, except on FAT, where only the
+        // volume tells.
+        bool hidden = entry.hostName[0] == '.' && !listing.OnFatVolume();
         if (hidden && !(search.attributes & attr::kHidden)) continue;
         std::uint8_t attributes = 0;
         if (int error = ListedAttributes(search, entry, attributes); error != 0) {
@@ -394,24 +406,34 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
     }
 }
 
-// A directory is all its kind says; a file is examined for whether it can be written and for
-// what it is.
+// A directory is all its kind says, and so is every other entry where the caller reads no
+// read-only bit; else a file is examined for whether it can be written and for what it is. On a
+// FAT volume hidden and system are the volume's, a leading dot meaning nothing.
 int HostFiles::ListedAttributes(const Search& search, const ListedEntry& entry,
                                 std::uint8_t& attributes) const {
-    if (entry.kind == DT_DIR) {
+    int error = 0;
+    if (entry.kind == DT_DIR || (search.reported & attr::kReadOnly) == 0) {
         attributes = KindAttributes(entry.hostName, entry.kind);
-        return 0;
-    }
-    struct stat status {};
-    int error = fileSystem_.EntryStatus(search.listing->Directory(), search.hostDir, entry.hostName,
+    } else {
+        struct stat status {};
+        error = fileSystem_.EntryStatus(search.listing->Directory(), search.hostDir, entry.hostName,
                                         status);
-    if (error == EACCES) {
-        // Listed but not searchable: what the directory tells.
-        attributes = KindAttributes(entry.hostName, entry.kind);
-        return 0;
+        if (error == EACCES) {
+            // Listed but not searchable: what the directory tells.
+            attributes = KindAttributes(entry.hostName, entry.kind);
+            error = 0;
+        } else if (error == 0) {
+            attributes = DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
+        }
     }
-    if (error == 0) attributes = DosAttributes(entry.hostName, status, user_, search.readOnlyMount);
-    return error;
+    if (error != 0 || !search.listing->OnFatVolume()) return error;
+    constexpr std::uint8_t kVolumeOwn = attr::kHidden | attr::kSystem;
+    std::uint8_t stored = 0;
+    if (fileSystem_.VolumeAttributes(search.listing->Directory(), search.hostDir, entry.hostName,
+                                     stored) != 0)
+        stored = 0;
+    attributes = static_cast<std::uint8_t>((attributes & ~kVolumeOwn) | (stored & kVolumeOwn));
+    return 0;
 }
 
 DosFilePath HostFiles::ExpandPath(std::string_view name) {
@@ -434,10 +456,11 @@ DosFilePath HostFiles::ExpandPath(std::string_view name) {
 DosPathList HostFiles::TypedPath(std::string_view typed) {
     std::string text(typed);
     bool home = !text.empty() && text[0] == '~' && (text.size() == 1 || IsPathSeparator(text[1]));
-    if (home) {
-        DosPath homeDir = homeDirectory_.empty() ? DosPath() : DosPathOf(homeDirectory_);
-        if (homeDir.Empty()) return DosPathList(typed);
-        text.replace(0, 1, homeDir.View());
+    if (home && !homeDirectory_.empty()) {
+        // A home without a DOS form (too deep, gone) goes as its host path, a directory even
+        // for "~" alone, so that it is not found rather than taken for a name.
+        DosPath homeDir = DosPathOf(homeDirectory_);
+        text.replace(0, 1, homeDir.Empty() ? homeDirectory_ + "/" : std::string(homeDir.View()));
     }
     std::size_t dirEnd = text.find_last_of("\\/:");
     dirEnd = dirEnd == std::string::npos ? 0 : dirEnd + 1;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "platform/host/host_io.h"
 
@@ -149,9 +150,35 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
         m.mountPoint = Unescape(f[4]);
         m.fsType = Unescape(dash[1]);
         m.source = Unescape(dash[2]);
+        if (f.end() - dash > 3) m.superOptions = Unescape(dash[3]);
         mounts.push_back(std::move(m));
     }
     return mounts;
+}
+
+std::string FatNameCharset(const MountEntry& mount) {
+    // The value of an option, none for one not given, "" for a flag.
+    auto option = [&](std::string_view name) -> std::optional<std::string_view> {
+        std::string_view rest = mount.superOptions;
+        while (!rest.empty()) {
+            std::size_t comma = rest.find(',');
+            std::string_view item = rest.substr(0, comma);
+            rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            if (item == name) return std::string_view();
+            if (item.size() > name.size() && item.substr(0, name.size()) == name &&
+                item[name.size()] == '=')
+                return item.substr(name.size() + 1);
+        }
+        return std::nullopt;
+    };
+    if (mount.fsType == "msdos") return "CP" + std::string(option("codepage").value_or("437"));
+    if (mount.fsType != "vfat") return {};
+    std::optional<std::string_view> utf8 = option("utf8");
+    std::optional<std::string_view> iocharset = option("iocharset");
+    if ((utf8 && *utf8 != "0" && *utf8 != "no") || (iocharset && *iocharset == "utf8"))
+        return "UTF-8";
+    // The kernel names the charset it took; its usual default where it does not.
+    return iocharset && !iocharset->empty() ? std::string(*iocharset) : "ISO-8859-1";
 }
 
 MountProbes SystemMountProbes() {

@@ -28,10 +28,16 @@ struct MountEntry {
     std::string mountPoint;
     std::string fsType;
     std::string source;
+    std::string superOptions;  // the file system's own options: "rw,codepage=437,utf8"
 };
 
 // Lines that do not parse are skipped.
 std::vector<MountEntry> ParseMountInfo(std::string_view text);
+
+// The charset a FAT mount's driver reports names in, as iconv names it: UTF-8 with `utf8` (or
+// `iocharset=utf8`), else its `iocharset=`; for `msdos`, which passes the stored bytes on, its
+// code page (`codepage=`, 437 unless given). "" for another file system.
+std::string FatNameCharset(const MountEntry& mount);
 
 // What the drive table asks of the host beyond the mount table.
 struct MountProbes {

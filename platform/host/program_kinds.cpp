@@ -59,19 +59,22 @@ ProgramKind ProgramKindOf(FileSystem& fileSystem, const std::string& hostPath) {
         return start;
     };
 
-    if (fileSystem.MayExecute(hostPath)) {
-        if (!LacksExecuteBits(fileSystem.FileSystemType(hostPath))) return ProgramKind::kHost;
-        if (StartsWith(fileStart(),
-                       "\x7f"
-                       "ELF") ||
-            StartsWith(fileStart(), "#!"))
-            return ProgramKind::kHost;
-    }
+    // The host's own formats run on the host whatever the name; a DOS program copied with its
+    // execute bits (cp -r from a stick) is still one.
+    bool mayExecute = fileSystem.MayExecute(hostPath);
+    if (mayExecute && (StartsWith(fileStart(),
+                                  "\x7f"
+                                  "ELF") ||
+                       StartsWith(fileStart(), "#!")))
+        return ProgramKind::kHost;
     std::string_view name = LeafOf(hostPath);
     if (EndsInAnyCase(name, ".COM") || IsBatchName(name)) return ProgramKind::kDos;
     if (EndsInAnyCase(name, ".EXE") &&
         (StartsWith(fileStart(), "MZ") || StartsWith(fileStart(), "ZM")))
         return ProgramKind::kDos;
+    // Any other format the kernel may know (binfmt_misc), where the execute bits mean something.
+    if (mayExecute && !LacksExecuteBits(fileSystem.FileSystemType(hostPath)))
+        return ProgramKind::kHost;
     return ProgramKind::kNone;
 }
 

@@ -1,8 +1,8 @@
-// What a chosen file runs as on the host. A host program is a regular file the user may execute;
-// on a file system without execute bits, which shows every file as executable, only one that
-// begins with an ELF header or "#!". A DOS program is a regular file the host would not execute
-// whose name ends in .EXE (beginning with MZ or ZM), .COM or .BAT, in any case; it runs in the
-// user's DOS emulator. Only the chosen file is examined, never a listing's.
+// What a chosen file runs as on the host. A host program is a regular file the user may execute
+// that begins with an ELF header or "#!", or, where the file system has execute bits, any other
+// such file that is no DOS program. A DOS program is a regular file that is no ELF or "#!" file
+// whose name ends in .EXE (beginning with MZ or ZM), .COM or .BAT, in any case, execute bits or
+// none; it runs in the user's DOS emulator. Only the chosen file is examined, never a listing's.
 #pragma once
 
 #include <string>

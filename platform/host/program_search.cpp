@@ -42,4 +42,18 @@ std::string FindProgram(std::string_view name, std::string_view searchList,
     return {};
 }
 
+std::string FindProgramOutsideCurrentDir(std::string_view name, std::string_view searchList) {
+    auto absolute = [](std::string_view path) { return !path.empty() && path.front() == '/'; };
+    if (name.find('/') != std::string_view::npos) {
+        std::string path(name);
+        return absolute(name) && IsExecutableFile(path) ? path : std::string();
+    }
+    for (std::string_view dir : SearchListEntries(searchList, ':')) {
+        if (!absolute(dir)) continue;
+        std::string path = Joined(dir, name);
+        if (IsExecutableFile(path)) return path;
+    }
+    return {};
+}
+
 }  // namespace platform::host

@@ -19,4 +19,8 @@ bool IsExecutableFile(const std::string& path);
 std::string FindProgram(std::string_view name, std::string_view searchList,
                         const std::string& currentDir);
 
+// As FindProgram, but only an absolute name or the absolute entries of the search list count:
+// nothing is ever taken from the current directory, which may be a browsed medium's.
+std::string FindProgramOutsideCurrentDir(std::string_view name, std::string_view searchList);
+
 }  // namespace platform::host

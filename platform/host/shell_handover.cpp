@@ -1,6 +1,7 @@
 #include "platform/host/shell_handover.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -262,10 +263,20 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
     // The whole record in one write. A write cut short (a full disk, a file-size limit) is
     // taken back, leaving the file empty as it was, so that the shell never finds half a
     // record.
+    // Over a file-size limit the write fails with EFBIG, which is then the reason given, instead
+    // of ending the process with SIGXFSZ.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previous {};
+    sigaction(SIGXFSZ, &ignore, &previous);
     ssize_t n = 0;
     do {
         n = write(fd, bytes.data(), bytes.size());
     } while (n < 0 && errno == EINTR);
+    const int writeError = errno;
+    sigaction(SIGXFSZ, &previous, nullptr);
+    errno = writeError;
     if (n != static_cast<ssize_t>(bytes.size())) {
         int error = n < 0 ? errno : EFBIG;
         if (n > 0 && ftruncate(fd, 0) != 0) error = errno;

@@ -80,7 +80,7 @@ termios RawModes(termios modes) {
 Terminal::Terminal()
     : fd_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)),
       caps_(LookUpTerminal(std::getenv("TERM"),
-                           std::getenv("STY") != nullptr && std::getenv("TMUX") == nullptr)),
+                           InGnuScreenWindow(std::getenv("STY"), std::getenv("TMUX")))),
       glyphs_(nl_langinfo(CODESET), caps_.lineDrawing),
       presenter_(glyphs_,
                  caps_.family == TerminalFamily::kLinux ? kLinuxCursorShapes : kUsersCursorShape,
@@ -175,6 +175,7 @@ ssize_t Terminal::ReadInput(char* buffer, std::size_t size) {
 
 Terminal::~Terminal() {
     Restore();
+    if (installed_) signals::Release();
     if (fd_ >= 0) close(fd_);
 }
 

@@ -85,6 +85,10 @@ Terminfo ReadTerminfo(const char* term) {
 
 }  // namespace
 
+bool InGnuScreenWindow(const char* sty, const char* tmux) {
+    return sty != nullptr && tmux == nullptr;
+}
+
 TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen) {
     TerminalCaps caps;
     if (term == nullptr || *term == 0 || std::string_view(term) == "dumb") return caps;

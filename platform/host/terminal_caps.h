@@ -24,8 +24,12 @@ struct TerminalCaps {
     bool insideGnuScreen = false;
 };
 
-// term may be null (TERM unset). inGnuScreen: a window of GNU screen (STY set, not inside
-// tmux), whose input parser holds a lone Esc back, until the next key, while a program has mouse
+// A window of GNU screen, from STY and TMUX (either may be null): STY set and not inside tmux,
+// for a tmux started in a window of screen inherits its STY.
+bool InGnuScreenWindow(const char* sty, const char* tmux);
+
+// term may be null (TERM unset). inGnuScreen: a window of GNU screen (InGnuScreenWindow), whose
+// input parser holds a lone Esc back, until the next key, while a program has mouse
 // reporting on; there the mouse stays off so that Esc works. Nor are blanks erased there,
 // whatever TERM says: screen erases in the default background unless told otherwise.
 TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen = false);

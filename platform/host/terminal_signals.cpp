@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "platform/host/write_all.h"
 
@@ -31,6 +32,8 @@ constexpr std::size_t kMaxSequence = 1024;
 constexpr std::size_t kKeptInputSize = 4096;
 // Room to run a handler after the stack overflowed.
 constexpr std::size_t kAltStackSize = 64 * 1024;
+constexpr char kOutOfMemory[] = "torlane: out of memory\n";
+constexpr int kOutOfMemoryExitCode = 1;
 
 struct Storage {
     int fd = -1;
@@ -108,8 +111,9 @@ void Unblock(int sig) {
 void OnEnd(int sig) {
     int saved = errno;
     GiveBack(true);
-    // As a shell passes a hang-up on to its jobs.
-    if (sig == SIGHUP && childPid > 0) kill(childPid, SIGHUP);
+    // As a shell passes a hang-up on to its jobs; a SIGTERM, the polite end, goes on too, so
+    // that no program Torlane started outlives it unasked.
+    if ((sig == SIGHUP || sig == SIGTERM) && childPid > 0) kill(childPid, sig);
     signal(sig, SIG_DFL);
     Unblock(sig);
     raise(sig);
@@ -181,6 +185,36 @@ void OnResize(int) {
     Wake();
 }
 
+// Terminal-ending signals are blocked meanwhile, as in the handlers; the message follows the
+// terminal's modes, on the user's screen.
+void OnOutOfMemory() {
+    sigset_t old;
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &old);
+    GiveBack(true);
+    WriteAll(STDERR_FILENO, {kOutOfMemory, sizeof kOutOfMemory - 1});
+    _exit(kOutOfMemoryExitCode);
+}
+
+bool Ignored(int sig) {
+    struct sigaction previous {};
+    sigaction(sig, nullptr, &previous);
+    return previous.sa_handler == SIG_IGN;
+}
+
+bool IsKeySignal(int sig) {
+    return std::find(std::begin(kKeySignals), std::end(kKeySignals), sig) != std::end(kKeySignals);
+}
+
+// SA_RESTART: a key must not fail a read under way either (terminfo's, at start).
+void HandleKeySignal(int sig) {
+    struct sigaction action {};
+    action.sa_sigaction = OnKeySignal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+    Handle(sig, action);
+}
+
 void BlockAll(sigset_t& old) {
     sigset_t all;
     sigfillset(&all);
@@ -193,6 +227,13 @@ void Copy(std::string_view from, char* to, std::size_t& length) {
 }
 
 }  // namespace
+
+void GuardStart() {
+    // What the user ignores (nohup, say) stays ignored.
+    for (int sig : kKeySignals)
+        if (!Ignored(sig)) HandleKeySignal(sig);
+    std::set_new_handler(OnOutOfMemory);
+}
 
 void Install(int fd, const termios& user, const termios& raw) {
     sigset_t old;
@@ -209,22 +250,22 @@ void Install(int fd, const termios& user, const termios& raw) {
     sigaltstack(&stack, nullptr);
     for (int sig : kEndingSignals) {
         // What the user ignores (nohup, say) stays ignored.
-        struct sigaction previous {};
-        sigaction(sig, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN) continue;
-        if (std::find(std::begin(kKeySignals), std::end(kKeySignals), sig) !=
-            std::end(kKeySignals)) {
-            struct sigaction action {};
-            action.sa_sigaction = OnKeySignal;
-            action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-            Handle(sig, action);
-        } else {
+        if (Ignored(sig)) continue;
+        if (IsKeySignal(sig))
+            HandleKeySignal(sig);
+        else
             Handle(sig, OnEnd, SA_ONSTACK);
-        }
     }
     Handle(SIGTSTP, OnStop, SA_RESTART);
     Handle(SIGCONT, OnContinue, SA_RESTART);
     Handle(SIGWINCH, OnResize, SA_RESTART);
+}
+
+void Release() {
+    sigset_t old;
+    BlockAll(old);
+    held.fd = -1;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 void SuspendJob() {

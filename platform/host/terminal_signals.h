@@ -24,8 +24,15 @@ struct Hold {
     bool mouse = false;
 };
 
+// At start, before any work on the terminal: a key's SIGINT or SIGQUIT (the terminal is
+// cooked until the first frame) ends nothing; one sent by a process still does. Memory running
+// out ends the process with a message and the terminal given back.
+void GuardStart();
 // Once, before the first Hold: the terminal and the two sets of modes.
 void Install(int fd, const termios& user, const termios& raw);
+// Before the terminal is closed: no handler touches its descriptor after that, which may by
+// then be another file's.
+void Release();
 // Copies hold into the handlers' own storage, with the signals blocked meanwhile.
 void SetHold(const Hold& hold);
 
@@ -42,7 +49,7 @@ bool TakeKeyFlush();
 // would; returns once continued in the foreground, with the terminal taken again.
 void SuspendJob();
 
-// The child program that has the terminal, or 0: a hang-up passes on to it.
+// The child program that has the terminal, or 0: a hang-up or a SIGTERM passes on to it.
 void SetChild(int pid);
 
 // Around a child, from before the terminal is cooked until it is raw again: SIGINT and SIGQUIT,

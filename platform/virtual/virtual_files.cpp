@@ -151,12 +151,14 @@ std::uint16_t VirtualFiles::ChangeDir(std::string_view path) {
 }
 
 std::uint16_t VirtualFiles::FindFirst(std::string_view mask, std::uint8_t attributes,
-                                      SearchRec& rec) {
+                                      SearchRec& rec, std::uint8_t) {
     DosPath dirPart;
     CountedText<8> name;
     CountedText<4> ext;
-    SplitPath(mask, dirPart, name, ext);
-    std::string pattern = std::string(mask.substr(dirPart.Length()));
+    if (!SplitPath(mask, dirPart, name, ext)) return dos_error::kPathNotFound;
+    std::size_t dirEnd = mask.find_last_of("\\/:");
+    std::string pattern =
+        std::string(mask.substr(dirEnd == std::string_view::npos ? 0 : dirEnd + 1));
     char letter;
     std::string full;
     if (!Resolve(dirPart.View(), letter, full)) return dos_error::kPathNotFound;
@@ -165,7 +167,7 @@ std::uint16_t VirtualFiles::FindFirst(std::string_view mask, std::uint8_t attrib
     if (!entries) return dos_error::kPathNotFound;
     std::vector<Entry> found;
     std::vector<Entry> listing;
-    if (!IsRoot(full)) {
+    if (!IsRoot(full) || drives_.at(letter).rootDotEntries) {
         listing.push_back({".", attr::kDirectory});
         listing.push_back({"..", attr::kDirectory});
     }

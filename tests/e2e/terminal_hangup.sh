@@ -53,9 +53,9 @@ pane_modes() {
     stty -F "$(pane_flag pane_tty)" -a | tr ' ;' '\n\n' | grep -E '^-?(icanon|echo|isig)$' | tr '\n' ' '
 }
 
-# A hang-up of Torlane alone while the editor has the terminal in its own modes: the editor dies
-# of the hang-up passed on without putting them back, the terminal lives on, and it gets the
-# modes back that Torlane found at start (a new terminal's, cooked).
+# A hang-up of Torlane alone, or a SIGTERM, while the editor has the terminal in its own modes:
+# the editor dies of the signal passed on without putting them back, the terminal lives on, and
+# it gets the modes back that Torlane found at start (a new terminal's, cooked).
 printf 'text\n' >"$WORK/tree/notes.txt"
 cat >"$WORK/raw-editor.sh" <<SCRIPT
 #!/bin/sh
@@ -65,17 +65,19 @@ echo EDITOR-RAW
 exec sleep 300
 SCRIPT
 chmod +x "$WORK/raw-editor.sh"
-rm -f "$WORK/torlane.pid" "$WORK/child.pid"
-start_program_pane 80 25 "EDITOR=$WORK/raw-editor.sh $WORK/torlane.sh; echo EXIT=\$?; exec sleep 300"
-wait_until [ -s "$WORK/torlane.pid" ] || abort "editor: did not start"
-open_file n 'NOTES    TXT' || abort "editor: no menu for the text file"
-keys d
-await EDITOR-RAW
-[ "$(pane_modes)" = "-isig -icanon -echo " ] || fail "editor: its modes are not set: $(pane_modes)"
-kill -HUP "$(torlane_pid)"
-await "EXIT=129"
-wait_until process_gone "$(cat "$WORK/child.pid")" || fail "editor: the editor is left"
-[ "$(pane_modes)" = "isig icanon echo " ] || fail "editor: the modes left are $(pane_modes)"
+for signal in HUP:129 TERM:143; do
+    rm -f "$WORK/torlane.pid" "$WORK/child.pid"
+    start_program_pane 80 25 "EDITOR=$WORK/raw-editor.sh $WORK/torlane.sh; echo EXIT=\$?; exec sleep 300"
+    wait_until [ -s "$WORK/torlane.pid" ] || abort "editor: did not start"
+    open_file n 'NOTES    TXT' || abort "editor: no menu for the text file"
+    keys d
+    await EDITOR-RAW
+    [ "$(pane_modes)" = "-isig -icanon -echo " ] || fail "editor: its modes are not set: $(pane_modes)"
+    kill "-${signal%:*}" "$(torlane_pid)"
+    await "EXIT=${signal#*:}"
+    wait_until process_gone "$(cat "$WORK/child.pid")" || fail "editor, SIG${signal%:*}: the editor is left"
+    [ "$(pane_modes)" = "isig icanon echo " ] || fail "editor, SIG${signal%:*}: the modes left are $(pane_modes)"
+done
 
 for round in $(seq "$rounds"); do
     for way in own shell; do

@@ -177,6 +177,125 @@ differ=$(awk -F'\t' 'NR == FNR { fat[$2] = $1; next } ($2 in fat) && fat[$2] != 
     "$WORK/fat-listing" "$WORK/plain-listing" | wc -l)
 echo "$differ of $entries entries have another alias on the volume than the one generated"
 
+# --- Names in every charset a mount reports them in, attributes, and letter case: a second
+# volume, its names made through a UTF-8 mount, each file holding its own number. The oracle
+# is the msdos mount, which shows the stored short names (in code page 437, in lower case): the
+# number in a file names its stored short name. Under each mount option every entry is listed
+# once, by the stored name of the file its host name opens (a device name by its basis and a
+# tail), and that host name opens it. Hidden and system files (mattrib) stay out of the
+# browser's search, a dot-file does not; a start directory entered in another letter case
+# than the volume's is found.
+NAMES_IMAGE=$WORK/names.img
+mkfs.vfat -C "$NAMES_IMAGE" 4096 >/dev/null
+umount "$STICK"
+mount -t vfat -o loop,utf8=1 "$NAMES_IMAGE" "$STICK"
+charset_names=(
+    Müll.txt Ärger.doc Öl.txt Straße.txt café.txt "Crème brûlée.txt" niño.txt Façade.txt
+    "Übersicht 2024.xls" naïve.txt résumé.doc Æbleskiver.txt Ångström.dat Smørrebrød.txt
+    Señor.txt "déjà vu.txt" ÉCOLE.TXT über.txt MÄRCHEN.TXT Größe.txt fête.txt Zürich.txt
+    Köln.txt ÜBER.BAT élan.c "Ça va.txt" £100.txt ¿Qué.txt ±5.dat µs.log
+    日本語.txt 한국어.txt 中文文件.doc Ελληνικά.txt Русский.txt €uro.txt "α and ω.txt" Σ.dat
+    con.txt aux prn.log nul.dat COM1.txt lpt2
+    readme.txt Setup.Exe notes.TXT makefile KEEN1.EXE TAIL.COM README.1ST "a b.txt" v1.2.3
+    archive.tar.gz .profile "x.y.z.w" "Program Files" "Old Games" FOOBAR~1.TXT "foo bar.txt"
+)
+for i in $(seq 1 12); do charset_names+=("Holiday Photo $i.jpeg"); done
+for i in $(seq 1 $((119 - ${#charset_names[@]}))); do charset_names+=("Document number $i.odt"); done
+[ ${#charset_names[@]} = 119 ] || abort "the name list holds ${#charset_names[@]} names"
+mkdir "$STICK/names" "$STICK/attrs" "$STICK/Level One" "$STICK/Level One/Level Two" "$STICK/LEVEL3"
+n=0
+for name in "${charset_names[@]}"; do n=$((n + 1)); printf '%s' "$n" >"$STICK/names/$name"; done
+: >"$STICK/Level One/Level Two/INSIDE.TXT"
+: >"$STICK/LEVEL3/IN3.TXT"
+for name in hidden.txt system.txt both.txt .profile.bak plain.txt; do : >"$STICK/attrs/$name"; done
+mkdir "$STICK/attrs/Hidden Dir"
+umount "$STICK"
+mattrib -i "$NAMES_IMAGE" +h ::/attrs/hidden.txt "::/attrs/Hidden Dir"
+mattrib -i "$NAMES_IMAGE" +s ::/attrs/system.txt
+mattrib -i "$NAMES_IMAGE" +h +s ::/attrs/both.txt
+mount -t msdos -o loop "$NAMES_IMAGE" "$STICK"
+: >"$WORK/oracle"
+for file in "$STICK"/names/*; do
+    printf '%s\t%s\n' "$(cat "$file")" "$(basename "$file" | LC_ALL=C tr a-z A-Z)" >>"$WORK/oracle"
+done
+umount "$STICK"
+
+# check_names OPTION: the listing under one mount option against the oracle.
+check_names() {
+    "$LISTING" "$STICK/names" >"$WORK/names-$1" || { fail "$1: no listing"; return; }
+    LC_ALL=C awk -F'\t' -v option="$1" -v dir="$STICK/names" '
+        BEGIN { split("CON PRN AUX NUL CLOCK$ COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8 COM9 " \
+                      "LPT1 LPT2 LPT3 LPT4 LPT5 LPT6 LPT7 LPT8 LPT9", list, " ")
+                for (i in list) device[list[i]] = 1 }
+        NR == FNR { stored[$1] = $2; count++; next }
+        {
+            alias = $1; host = $2; number = ""
+            getline number <(dir "/" host); close(dir "/" host)
+            if (!(number in stored)) { print option ": " alias " (" host ") opens no file"; bad++; next }
+            if (seen[number]++) { print option ": file " number " listed twice"; bad++ }
+            want = stored[number]
+            dot = index(want, "."); base = dot ? substr(want, 1, dot - 1) : want
+            if (base in device) {
+                devices++
+                if (substr(alias, 1, length(base) + 1) != base "~") {
+                    print option ": device name " want " listed as " alias; bad++
+                }
+            } else if (alias != want && host ~ /[?]/) {
+                # The driver shows a character its charset lacks as "?", in the short name too
+                # (Σ under iso8859-1): a generated name then.
+                lacking++
+                if (alias !~ /~[0-9]+/) { print option ": " host " listed as " alias; bad++ }
+            } else if (alias != want) {
+                print option ": " alias " (" host "), the volume stores " want; bad++
+            }
+        }
+        END {
+            for (n in stored) if (!(n in seen)) { print option ": " stored[n] " not listed"; bad++ }
+            printf "%s: %d mismatches of %d names beside %d device names and %d with " \
+                "characters the charset lacks\n", option, bad, count - devices - lacking,
+                devices, lacking
+            exit bad > 0
+        }' "$WORK/oracle" "$WORK/names-$1" >"$WORK/names-check" || {
+        cat "$WORK/names-check" >&2
+        fail "$1: the stored short names are not the listed ones"
+    }
+    tail -n 1 "$WORK/names-check"
+}
+# lists_file OPTION DIRECTORY NAME: a listing started in that directory lists NAME, so the start
+# directory was found.
+lists_file() {
+    "$LISTING" "$2" 0x31 | cut -f1 | grep -qxF "$3" ||
+        fail "$1: started in $2, the listing is not of that directory"
+}
+check_attributes() { # check_attributes OPTION
+    local browsed every
+    browsed=$("$LISTING" "$STICK/attrs" 0x31 | cut -f1,3 | LC_ALL=C sort | tr '\t\n' ' ;')
+    every=$("$LISTING" "$STICK/attrs" 0x37 | cut -f1,3 | LC_ALL=C sort | tr '\t\n' ' ;')
+    [ "$browsed" = "PLAIN.TXT 20;PROFIL~1.BAK 20;" ] ||
+        fail "$1: the browser's search lists $browsed"
+    [ "$every" = "BOTH.TXT 26;HIDDEN.TXT 22;HIDDEN~1 12;PLAIN.TXT 20;PROFIL~1.BAK 20;SYSTEM.TXT 24;" ] ||
+        fail "$1: a search for every entry lists $every"
+}
+
+mount -t vfat -o loop "$NAMES_IMAGE" "$STICK"
+check_names default
+check_attributes default
+lists_file default "$STICK/level one/level two" INSIDE.TXT
+umount "$STICK"
+mount -t vfat -o loop,utf8=1 "$NAMES_IMAGE" "$STICK"
+check_names utf8=1
+lists_file utf8=1 "$STICK/LEVEL ONE/levelt~1" INSIDE.TXT
+umount "$STICK"
+mount -t msdos -o loop "$NAMES_IMAGE" "$STICK"
+check_names msdos
+check_attributes msdos
+lists_file msdos "$STICK/LEVELO~1/LEVELT~1" INSIDE.TXT
+umount "$STICK"
+mount -t vfat -o loop,shortname=lower "$NAMES_IMAGE" "$STICK"
+lists_file shortname=lower "$STICK/LEVEL3" IN3.TXT
+umount "$STICK"
+mount_vfat
+
 # --- In tmux, where every file of the volume shows the execute bit: a text file typed at the
 # path prompt by the name the volume stores for it opens in the editor; a #! script and an ELF
 # file are host programs, a .COM a DOS program, run in the emulator (dosbox without a display).

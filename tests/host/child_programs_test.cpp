@@ -63,7 +63,7 @@ class ChildProgramsTest : public ::testing::Test {
     std::unique_ptr<EditorStandIn> editor;
     std::unique_ptr<EditorFiles> programFiles;
     // No DOS program runs here.
-    platform::host::DosEmulator emulator{nullptr, ""};
+    platform::host::DosEmulator emulator{nullptr, "", nullptr};
     std::unique_ptr<ChildPrograms> children;
 };
 

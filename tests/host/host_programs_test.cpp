@@ -92,7 +92,11 @@ TEST(DosPrograms, ByTheirHostNameAndFirstBytes) {
     tree.File("setup.bat", "@echo off\r\n");
     tree.File("Mixed.Bat", "@echo off\r\n");
     tree.File("tool.com", "#!/bin/sh\n", 0755);  // the host runs it
-    tree.File("readme.comments", "text");        // its alias ends in .COM
+    // Copied with the execute bits of a stick.
+    tree.File("copied.com", "\xb4\x4c\xcd\x21", 0755);
+    tree.File("copied.exe", "MZ\x90\x00", 0755);
+    tree.File("other", "\xca\xfe\xba\xbe", 0755);  // what binfmt_misc may run
+    tree.File("readme.comments", "text");          // its alias ends in .COM
     tree.File("notes.txt", "text");
     tree.Dir("x.exe");
     tree.Link("link.com", "TAIL.COM");
@@ -107,6 +111,9 @@ TEST(DosPrograms, ByTheirHostNameAndFirstBytes) {
                            {"C:\\SETUP.BAT", ProgramKind::kDos},
                            {"C:\\MIXED.BAT", ProgramKind::kDos},
                            {"C:\\TOOL.COM", ProgramKind::kHost},
+                           {"C:\\COPIED.COM", ProgramKind::kDos},
+                           {"C:\\COPIED.EXE", ProgramKind::kDos},
+                           {"C:\\OTHER", ProgramKind::kHost},
                            {"C:\\README~1.COM", ProgramKind::kNone},
                            {"C:\\NOTES.TXT", ProgramKind::kNone},
                            {"C:\\X.EXE", ProgramKind::kNone},

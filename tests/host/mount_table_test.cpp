@@ -176,4 +176,26 @@ TEST(MountTable, MoreDrivesThanLettersEndAtZAndKeepTheCdRomsTogether) {
     EXPECT_EQ(cdLetters, (std::set<char>{'X', 'Y', 'Z'}));
 }
 
+// The charset of a FAT mount's names, from its options as the kernel shows them.
+TEST(FatNameCharset, FollowsTheMountsOptions) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"vfat rw,codepage=437,iocharset=iso8859-1,shortname=mixed,errors=remount-ro", "iso8859-1"},
+        {"vfat rw,codepage=437,iocharset=iso8859-1,shortname=mixed,utf8,errors=remount-ro",
+         "UTF-8"},
+        {"vfat rw,codepage=437,iocharset=utf8", "UTF-8"},
+        {"vfat rw,codepage=850,iocharset=koi8-r,utf8=0", "koi8-r"},
+        {"vfat rw,fmask=0022", "ISO-8859-1"},
+        {"msdos rw,fmask=0022,dmask=0022,codepage=437,errors=remount-ro", "CP437"},
+        {"msdos rw,codepage=850,utf8", "CP850"},
+        {"ext4 rw,utf8", ""},
+    };
+    for (auto [typeAndOptions, charset] : cases) {
+        std::string line = std::string("40 28 8:17 / /media/stick rw - ") + typeAndOptions;
+        line.insert(line.find(' ', line.find(" - ") + 3), " /dev/sdb1");
+        std::vector<platform::host::MountEntry> mounts = ParseMountInfo(line + "\n");
+        ASSERT_EQ(mounts.size(), 1u) << line;
+        EXPECT_EQ(platform::host::FatNameCharset(mounts[0]), charset) << line;
+    }
+}
+
 }  // namespace

@@ -129,23 +129,25 @@ TEST_F(HandOverFileTest, RefusesAnyFileButAFreshPrivateOneAndLeavesItAsItIs) {
     }
 }
 
-// Killed by a file-size limit in the middle of the record (as by a full disk), the file is left
-// empty: never a directory cut short that the shell could change into.
-TEST_F(HandOverFileTest, ARecordCutShortIsTakenBack) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{10, 10};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
-        const bool failed = WriteHandOverFile(file_, "/srv/longer/than/ten", "name") ==
-                            HandOverFileResult::kSystemError;
-        _exit(failed && errno == EFBIG ? 0 : 1);
+// Stopped by a file-size limit, at the start of the record or in its middle (as by a full
+// disk), the write is a refusal with its reason, never the end of the process by SIGXFSZ, and
+// the file is left empty: never a directory cut short that the shell could change into.
+TEST_F(HandOverFileTest, ARecordOverAFileSizeLimitIsRefusedAndTakenBack) {
+    for (rlim_t bytes : {rlim_t{0}, rlim_t{10}}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const rlimit limit{bytes, bytes};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+            const bool failed = WriteHandOverFile(file_, "/srv/longer/than/ten", "name") ==
+                                HandOverFileResult::kSystemError;
+            _exit(failed && errno == EFBIG ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << bytes << ": " << status;
+        EXPECT_EQ(Contents(file_), "") << bytes;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    EXPECT_EQ(Contents(file_), "");
 }
 
 TEST_F(HandOverFileTest, NeverFollowsASymbolicLink) {

@@ -6,6 +6,7 @@
 namespace {
 
 using platform::host::CheckDisplay;
+using platform::host::InGnuScreenWindow;
 using platform::host::LookUpTerminal;
 using platform::host::TerminalFamily;
 
@@ -31,6 +32,7 @@ TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
         // Not in this system's terminfo at all: a stranger, or one of a known family.
         {"no-such-terminal", TerminalFamily::kOther, false, false},
         {"xterm-nosuchvariant-256color", TerminalFamily::kXterm, true, true},
+        {"xterm-kitty", TerminalFamily::kXterm, true, true},
     };
     for (const Case& c : cases) {
         auto caps = LookUpTerminal(c.term);
@@ -39,12 +41,34 @@ TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
         EXPECT_EQ(caps.mouse, c.mouse) << c.term;
     }
     EXPECT_EQ(LookUpTerminal("xterm-256color").colours, 256);
+    // From kitty's own entry (kitty-terminfo), not from its name alone.
+    EXPECT_EQ(LookUpTerminal("xterm-kitty").colours, 256);
     EXPECT_EQ(LookUpTerminal(nullptr).colours, 0);
     EXPECT_TRUE(LookUpTerminal("linux").lineDrawing);
-    // GNU screen holds a lone Esc back while the mouse is reported: no mouse there.
-    EXPECT_TRUE(LookUpTerminal("screen-256color").mouse);
-    EXPECT_FALSE(LookUpTerminal("screen-256color", true).mouse);
     EXPECT_EQ(LookUpTerminal("screen-256color", true).colours, 256);
+}
+
+// GNU screen holds a lone Esc back while the mouse is reported: no mouse in a window of its,
+// whatever TERM says; but a tmux started there inherits STY and keeps the mouse.
+TEST(TerminalCapsTest, TheMouseIsOffInAWindowOfGnuScreenAlone) {
+    struct Case {
+        const char* term;
+        const char* sty;
+        const char* tmux;
+        bool mouse;
+    };
+    const Case cases[] = {
+        {"screen-256color", nullptr, nullptr, true},
+        {"screen-256color", "1234.pts-0.host", nullptr, false},
+        {"xterm-256color", "1234.pts-0.host", nullptr, false},
+        {"tmux-256color", "1234.pts-0.host", "/tmp/tmux-0/default,99,0", true},
+        {"screen-256color", "1234.pts-0.host", "/tmp/tmux-0/default,99,0", true},
+        {"tmux-256color", nullptr, "/tmp/tmux-0/default,99,0", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LookUpTerminal(c.term, InGnuScreenWindow(c.sty, c.tmux)).mouse, c.mouse)
+            << c.term << (c.sty ? " STY" : "") << (c.tmux ? " TMUX" : "");
+    }
 }
 
 // ECH only where the terminal erases in the current background; tmux by its name, as its
@@ -66,6 +90,7 @@ TEST(TerminalCapsTest, ErasingCharactersWhereTheBackgroundIsKept) {
         {"vt100", false},
         {"no-such-terminal", false},
         {"xterm-nosuchvariant", false},
+        {"xterm-kitty", false},  // ech without bce
     };
     for (const Case& c : cases)
         EXPECT_EQ(LookUpTerminal(c.term).eraseCharacters, c.erase) << c.term;

@@ -3,5 +3,5 @@
 #include "toolkit/shared_state.h"
 
 void ResetProgramState() {
-    Globals = ProgramGlobals{};
+    StartGlobals();
 }
