@@ -336,4 +336,33 @@ TEST_F(DosTour, ClicksAndTheWheel) {
     EXPECT_EQ(out.currentDir, "C:\\LIST\\SUB");
 }
 
+// Without a mouse driver (the vector empty, or at a bare IRET) presses and the wheel do nothing
+// and the keys work as before.
+class NoMouseTour : public Tours<::testing::TestWithParam<tour::Mouse>> {};
+
+TEST_P(NoMouseTour, PressesAndTheWheelDoNothing) {
+    t.mouse = GetParam();
+    t.File("C:\\WORK\\ONE.TXT");
+    t.File("C:\\WORK\\TWO.TXT");
+    t.startDirectory = "C:\\WORK";
+    t.PressOnCell(30, 13);
+    t.Key(keys::kEnter);
+    t.Wheel(3);
+    t.PressOnCell(kItemColumn + 2, kListTop + 3);
+    t.TickHundredths(100);
+    t.PressOnCell(kItemColumn + 2, kListTop + 3);
+    t.Key(keys::kDown);
+    t.Key(keys::kF1);
+    Outcome out = Play();
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.waits.size(), 8U);
+}
+INSTANTIATE_TEST_SUITE_P(Mouse, NoMouseTour,
+                         ::testing::Values(tour::Mouse::kEmptyVector, tour::Mouse::kBareIret),
+                         [](const auto& param) {
+                             return std::string(param.param == tour::Mouse::kEmptyVector
+                                                    ? "EmptyVector"
+                                                    : "BareIret");
+                         });
+
 }  // namespace

@@ -8,6 +8,7 @@ namespace {
 using platform::host::CheckDisplay;
 using platform::host::InGnuScreenWindow;
 using platform::host::LookUpTerminal;
+using platform::host::NoColourAdvice;
 using platform::host::TerminalFamily;
 
 TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
@@ -176,45 +177,45 @@ TEST(TerminalCapsTest, ThePaletteIsTheVgasOneSequenceAColourUnlessTheUsersIsKept
         auto kept = PaletteFor(LookUpTerminal(term), "terminal");
         EXPECT_EQ(kept.set, "") << term;
         EXPECT_EQ(kept.reset, "") << term;
-        EXPECT_EQ(kept.query, "") << term;
     }
 }
 
-// At a hand-over the cursor gets the terminal's own default shape: terminfo's Se, the console's
-// own sequence; where neither is known, nothing (DECSCUSR 0 is no terminal's sure default).
-TEST(TerminalCapsTest, TheCursorsDefaultShapeIsTerminfosSe) {
-    struct Case {
-        const char* term;
-        const char* defaultCursor;
-    };
-    const Case cases[] = {
-        {"xterm-256color", "\x1b[2 q"}, {"tmux-256color", "\x1b[2 q"}, {"rxvt-unicode", ""},
-        {"screen-256color", ""},        {"linux", "\x1b[?0c"},         {"xterm-nosuchvariant", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LookUpTerminal(c.term).defaultCursor, c.defaultCursor) << c.term;
+// The colours a terminal reported go back as they were, in OSC 4 (rxvt ignores OSC 104);
+// the others are reset.
+TEST(TerminalCapsTest, ReportedColoursAreGivenBackAsReported) {
+    using platform::host::PaletteFor;
+    platform::host::ReportedColours reported;
+    reported[1] = "rgb:cdcd/0000/0000";
+    reported[15] = "rgb:ffff/ffff/ffff";
+    auto rxvt = PaletteFor(LookUpTerminal("rxvt-unicode"), nullptr, reported);
+    EXPECT_TRUE(rxvt.reset.starts_with("\x1b]104;0\a\x1b]4;1;rgb:cdcd/0000/0000\a\x1b]104;2\a"))
+        << rxvt.reset;
+    EXPECT_TRUE(rxvt.reset.ends_with("\x1b]104;14\a\x1b]4;15;rgb:ffff/ffff/ffff\a"));
+    auto screen = PaletteFor(LookUpTerminal("screen", true), nullptr, reported);
+    EXPECT_NE(screen.reset.find("\x1bP\x1b]4;1;rgb:cdcd/0000/0000\a\x1b\\\x1bP\x1b]104;2\a\x1b\\"),
+              std::string::npos)
+        << screen.reset;
 }
 
-// rxvt has no OSC 104: its own colours, asked for at the start, become the reset.
-TEST(TerminalCapsTest, RxvtsColoursAreAskedForAndGivenBackAsItAnswered) {
-    using platform::host::PaletteFor;
-    using platform::host::ResetFromAnswers;
-    auto rxvt = PaletteFor(LookUpTerminal("rxvt-unicode"), nullptr);
-    EXPECT_TRUE(rxvt.query.starts_with("\x1b]4;0;?\a\x1b]4;1;?\a"));
-    EXPECT_TRUE(rxvt.query.ends_with("\x1b]4;15;?\a"));
-    EXPECT_EQ(PaletteFor(LookUpTerminal("xterm"), nullptr).query, "");
-
-    std::string others;
-    std::string reset = ResetFromAnswers(
-        "\x1b]4;4;rgb:0000/0000/cdcd\aq\x1b]4;12;rgb:0000/0000/ffff\x1b\\\x1b[A"
-        "\x1b]4;x;rgb:1/2/3\a\x1b]4;3;rgb:\n\a\x1b]4;7;rgb:aa",
-        others);
-    // BEL and ST both end an answer; a broken one or one cut short is no colour.
-    EXPECT_EQ(reset, "\x1b]4;4;rgb:0000/0000/cdcd\a\x1b]4;12;rgb:0000/0000/ffff\a");
-    EXPECT_EQ(others, "q\x1b[A");
-    others.clear();
-    EXPECT_EQ(ResetFromAnswers("ab", others), "");
-    EXPECT_EQ(others, "ab");
+// After "Kein Color!" one line says which of the four things is missing.
+TEST(TerminalCapsTest, NoColourAdviceNamesWhatIsMissing) {
+    struct Case {
+        bool terminal;
+        const char* term;
+        std::string said;
+    };
+    const Case cases[] = {
+        {false, "xterm-256color", "there is no terminal (/dev/tty cannot be opened)"},
+        {true, nullptr, "TERM is not set: set TERM"},
+        {true, "", "TERM is not set: set TERM"},
+        {true, "no-such-terminal", "the terminal type no-such-terminal is unknown to terminfo"},
+        {true, "vt100", "the terminal type vt100 has no colours, and Torlane needs at least 8"},
+        {true, "dumb", "the terminal type dumb has no colours"},
+    };
+    for (const Case& c : cases) {
+        const std::string advice = NoColourAdvice(c.terminal, c.term, LookUpTerminal(c.term));
+        EXPECT_TRUE(advice.starts_with(c.said)) << (c.term ? c.term : "(unset)") << ": " << advice;
+    }
 }
 
 }  // namespace
