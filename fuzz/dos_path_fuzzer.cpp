@@ -77,7 +77,10 @@ void CheckSplit(std::string_view path) {
     FUZZ_CHECK(path.substr(0, dir.Length()) == dir.View());
     // A cut directory is reported, so that it is never taken for one of its ancestors.
     const std::size_t dirEnd = path.find_last_of("\\/:");
-    FUZZ_CHECK(dirFits == (dirEnd == std::string_view::npos || dirEnd < dir.Capacity()));
+    // A directory of the full length fits without its closing separator.
+    const bool fullLength = dirEnd == dir.Capacity() && IsPathSeparator(path[dirEnd]);
+    FUZZ_CHECK(dirFits ==
+               (dirEnd == std::string_view::npos || dirEnd < dir.Capacity() || fullLength));
     if (dir.Length() < dir.Capacity())
         FUZZ_CHECK(dir.Empty() || IsPathSeparator(static_cast<char>(dir.Last())) ||
                    dir.Last() == ':');

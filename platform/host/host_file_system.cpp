@@ -80,6 +80,15 @@ int PosixFileSystem::Status(const std::string& path, struct stat& status) {
     return stat(path.c_str(), &status) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::LinkStatus(const std::string& path, struct stat& status) {
+    return lstat(path.c_str(), &status) == 0 ? 0 : errno;
+}
+
+bool PosixFileSystem::StoresShortNames(const std::string& path) {
+    struct statfs info {};
+    return statfs(path.c_str(), &info) == 0 && info.f_type == MSDOS_SUPER_MAGIC;
+}
+
 int FileSystem::EntryStatus(const DirectoryFd&, const std::string& path, std::string_view name,
                             struct stat& status) {
     std::string entryPath = path;
@@ -96,6 +105,17 @@ int PosixFileSystem::EntryStatus(const DirectoryFd& directory, const std::string
     std::memcpy(terminated, name.data(), name.size());
     terminated[name.size()] = '\0';
     return fstatat(directory.Get(), terminated, &status, 0) == 0 ? 0 : errno;
+}
+
+void FileSystem::ExamineKinds(const std::string& path, NameBlock& names) {
+    for (std::size_t i = 0; i < names.Count(); ++i) {
+        if (names.kinds[i] != DT_LNK && names.kinds[i] != DT_UNKNOWN) continue;
+        struct stat target {};
+        int error = EntryStatus(names.directory, path, names.Name(i), target);
+        names.kinds[i] = error == 0        ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
+                         : error == EACCES ? static_cast<std::uint8_t>(DT_REG)
+                                           : kUnreachable;
+    }
 }
 
 int FileSystem::StoredShortNames(const DirectoryFd&, const std::string&, StoredNames& names) {

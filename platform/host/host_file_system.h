@@ -54,6 +54,10 @@ struct NameBlock {
     void Add(std::string_view name, std::uint8_t kind);
 };
 
+// The kind a link, or an entry whose kind the directory did not tell, takes when examining it
+// fails: it leads nowhere, or in a loop.
+inline constexpr std::uint8_t kUnreachable = 0xFF;
+
 // The short names a volume stores for a directory's entries, each beside its host name, as the
 // volume's driver reports them (in the host names' encoding, maybe in lower case).
 struct StoredNames {
@@ -80,10 +84,19 @@ class FileSystem {
     virtual int ListDirectory(const std::string& path, NameBlock& names) = 0;
     // The status of what path names, links followed. Returns 0 or an errno.
     virtual int Status(const std::string& path, struct stat& status) = 0;
+    // The status of the entry path names itself, a link not followed. Returns 0 or an errno.
+    virtual int LinkStatus(const std::string& path, struct stat& status) = 0;
+    // Whether the file system holding the directory at path stores short names (FAT).
+    virtual bool StoresShortNames(const std::string& path) = 0;
     // The status of the entry `name` of the directory at `path`, links followed: by its name in
     // `directory` (a NameBlock's) when that is open, else by its path. Returns 0 or an errno.
     virtual int EntryStatus(const DirectoryFd& directory, const std::string& path,
                             std::string_view name, struct stat& status);
+    // For each link and each entry of unknown kind (DT_LNK, DT_UNKNOWN) of `names`, listed from
+    // the directory at `path`, the kind of what it leads to: DT_REG where the directory may be
+    // read but not searched, kUnreachable where examining it fails otherwise. Nothing else is
+    // examined.
+    virtual void ExamineKinds(const std::string& path, NameBlock& names);
     // The short names stored for the entries of the directory at `path`, asked of `directory`
     // (a NameBlock's) while it is open: on a FAT volume (vfat, msdos) the names the volume holds.
     // Returns 0, or an errno: ENOTTY where the file system stores none or does not tell.
@@ -114,6 +127,8 @@ class PosixFileSystem : public FileSystem {
   public:
     int ListDirectory(const std::string& path, NameBlock& names) override;
     int Status(const std::string& path, struct stat& status) override;
+    int LinkStatus(const std::string& path, struct stat& status) override;
+    bool StoresShortNames(const std::string& path) override;
     int EntryStatus(const DirectoryFd& directory, const std::string& path, std::string_view name,
                     struct stat& status) override;
     int StoredShortNames(const DirectoryFd& directory, const std::string& path,

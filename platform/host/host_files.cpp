@@ -85,8 +85,8 @@ FileSystem& SystemFileSystem() {
     return fileSystem;
 }
 
-// The attributes of an entry by the kind its directory reports, for what cannot be examined:
-// the user's right to write is not known, so a file is not marked read-only.
+// The attributes of an entry by its kind, for what is not or cannot be examined: the user's
+// right to write is not known, so a file is not marked read-only.
 std::uint8_t KindAttributes(std::string_view hostName, std::uint8_t kind) {
     std::uint8_t attributes = kind == DT_DIR ? attr::kDirectory
                               : kind == DT_REG || kind == DT_LNK || kind == DT_UNKNOWN
@@ -232,10 +232,34 @@ int HostFiles::AliasUnlisted(GivenAliases& given, const std::string& hostDir,
     return 0;
 }
 
+// An 8.3 name asks of its directory only whether a case twin that would take its alias first is
+// there: a few lookups instead of a listing, which in a big directory costs far more.
+bool HostFiles::AliasByLookUps(const GivenAliases& given, const std::string& hostDir,
+                               const std::string& hostName, DosName& alias) {
+    std::vector<std::string> rivals;
+    if (!OwnShortName(hostName, alias, rivals) || !given.HostNameOf(alias.View()).empty() ||
+        fileSystem_.StoresShortNames(hostDir))
+        return false;
+    struct stat own {};
+    if (fileSystem_.LinkStatus(Joined(hostDir, hostName), own) != 0) return false;
+    for (const std::string& rival : rivals) {
+        // A file system that ignores case finds the name itself.
+        struct stat twin {};
+        int error = fileSystem_.LinkStatus(Joined(hostDir, rival), twin);
+        bool itself = error == 0 && twin.st_dev == own.st_dev && twin.st_ino == own.st_ino;
+        if (error != ENOENT && !itself) return false;
+    }
+    return true;
+}
+
 int HostFiles::AliasOf(const std::string& hostDir, std::string& hostName, DosName& alias) {
     GivenAliases& given = given_[hostDir];
     if (const DosName* known = given.AliasOf(hostName)) {
         alias = *known;
+        return 0;
+    }
+    if (AliasByLookUps(given, hostDir, hostName, alias)) {
+        given.Give(hostName, alias);
         return 0;
     }
     std::shared_ptr<const DirectoryListing> listing;
@@ -335,7 +359,8 @@ std::uint16_t HostFiles::ChangeDir(std::string_view path) {
     return 0;
 }
 
-std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) {
+std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+                                   std::uint8_t reported) {
     RefreshDrives();
     std::size_t dirEnd = mask.find_last_of("\\/:");
     dirEnd = dirEnd == std::string_view::npos ? 0 : dirEnd + 1;
@@ -352,6 +377,7 @@ std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attribute
     search.given = &given_[walk.host];
     search.pattern = std::string(mask.substr(dirEnd));
     search.attributes = attributes;
+    search.reported = reported;
     search.root = walk.depth == 0;
     search.readOnlyMount = fileSystem_.MountedReadOnly(walk.host);
     rec.handle = search.handle;
@@ -383,6 +409,8 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         }
         const ListedEntry& entry = listing.Reported(position - dotEntries);
         if (entry.alias.Empty() || !MatchesMask(entry.alias.View(), search.pattern)) continue;
+        // Dangling and looping links were found out when listed.
+        if (entry.kind == kUnreachable) continue;
         // A hidden entry is left out before it is examined, except on FAT, where only the
         // volume tells.
         bool hidden = entry.hostName[0] == '.' && !listing.OnFatVolume();
@@ -402,12 +430,13 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
     }
 }
 
-// A directory is all its kind says; a file is examined for whether it can be written and for
-// what it is. On a FAT volume hidden and system are the volume's, a leading dot meaning nothing.
+// A directory is all its kind says, and so is every other entry where the caller reads no
+// read-only bit; else a file is examined for whether it can be written and for what it is. On a
+// FAT volume hidden and system are the volume's, a leading dot meaning nothing.
 int HostFiles::ListedAttributes(const Search& search, const ListedEntry& entry,
                                 std::uint8_t& attributes) const {
     int error = 0;
-    if (entry.kind == DT_DIR) {
+    if (entry.kind == DT_DIR || (search.reported & attr::kReadOnly) == 0) {
         attributes = KindAttributes(entry.hostName, entry.kind);
     } else {
         struct stat status {};

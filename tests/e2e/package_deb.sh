@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` makes a Debian package holding the binary, the shell integration, the
-# compressed manual page, the copyright file and the changelog under /usr, with the terminfo
-# library among its dependencies (and, with the C++ runtime linked in, not the compiler's
-# runtime libraries), that lintian has no error or warning for (nor, hardened, an
+# compressed manual page, the copyright file, the changelog and (when the build made it)
+# TORLANE.EXE under /usr, with the terminfo library among its dependencies (and, with the C++
+# runtime linked in, not the compiler's runtime libraries), that lintian has no error or warning for (nor, hardened, an
 # informational finding); unpacked into a scratch root, the integration's comments name where
 # it is, and the binary runs and shows its usage text.
 source "$(dirname "$0")/harness.bash"
@@ -22,6 +22,11 @@ for file in ./usr/bin/torlane ./usr/share/torlane/torlane.bash ./usr/share/torla
     grep -qxF "$file" <<<"$listing" || fail "$file not in the package: $listing"
 done
 if grep -v '^\./usr/' <<<"$listing" | grep -qvx '\./'; then fail "files outside /usr: $listing"; fi
+# A build that made TORLANE.EXE ships it, byte for byte.
+if [[ -f $BUILD_DIR/dos/TORLANE.EXE ]]; then
+    grep -qxF ./usr/share/torlane/dos/TORLANE.EXE <<<"$listing" ||
+        fail "TORLANE.EXE not in the package: $listing"
+fi
 
 depends=$(dpkg-deb -f "$package" Depends)
 grep -qE '(^|, )lib(tinfo|ncursesw?)[0-9]' <<<"$depends" || fail "no terminfo library in Depends: $depends"
@@ -36,6 +41,10 @@ fi
 # The manual page carries the package's version.
 version=$(dpkg-deb -f "$package" Version)
 dpkg -x "$package" "$WORK/root"
+if [[ -f $BUILD_DIR/dos/TORLANE.EXE ]]; then
+    cmp -s "$BUILD_DIR/dos/TORLANE.EXE" "$WORK/root/usr/share/torlane/dos/TORLANE.EXE" ||
+        fail "the packaged TORLANE.EXE differs from the built one"
+fi
 zcat "$WORK/root/usr/share/man/man1/torlane.1.gz" | head -n 1 | grep -qF "\"Torlane $version\"" ||
     fail "the manual page does not name version $version"
 for kind in bash zsh fish; do

@@ -2,9 +2,11 @@
 // as drive C:.
 #include "platform/host/host_files.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <filesystem>
@@ -28,18 +30,24 @@ namespace attr = platform::attr;
 namespace dos_error = platform::dos_error;
 
 // The real calls, with errors injected for chosen paths (an entry's by its path too), the listing
-// order reversed, short names fed as a FAT volume's for chosen directories, and the user's
-// credentials set by the test.
+// order reversed or its kinds left untold (as a network file system may), the listings and the
+// entries examined counted, time stamps aged so that a listing may be kept, short names fed as a
+// FAT volume's for chosen directories, and the user's credentials set by the test.
 class SeamFileSystem : public PosixFileSystem {
   public:
     std::map<std::string, int> failures;
     bool reverseListings = false;
+    bool unknownKinds = false;
+    bool agedStamps = false;  // every time stamp a minute older than it is
+    int listings = 0;
+    std::atomic<int> entryStatusCalls = 0;
     // By directory: host name and stored short name of each entry.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> storedNames;
     Credentials user{54321, 54321, {}};
 
     int ListDirectory(const std::string& path, NameBlock& names) override {
         if (auto it = failures.find(path); it != failures.end()) return it->second;
+        ++listings;
         int error = PosixFileSystem::ListDirectory(path, names);
         if (reverseListings) {
             NameBlock reversed;
@@ -47,14 +55,21 @@ class SeamFileSystem : public PosixFileSystem {
                 reversed.Add(names.Name(i), names.kinds[i]);
             names = std::move(reversed);
         }
+        if (unknownKinds) std::fill(names.kinds.begin(), names.kinds.end(), DT_UNKNOWN);
         return error;
     }
     int Status(const std::string& path, struct stat& status) override {
         if (auto it = failures.find(path); it != failures.end()) return it->second;
-        return PosixFileSystem::Status(path, status);
+        int error = PosixFileSystem::Status(path, status);
+        if (agedStamps) {
+            status.st_mtim.tv_sec -= 60;
+            status.st_ctim.tv_sec -= 60;
+        }
+        return error;
     }
     int EntryStatus(const platform::host::DirectoryFd& directory, const std::string& path,
                     std::string_view name, struct stat& status) override {
+        ++entryStatusCalls;
         std::string entryPath = path + (path.back() == '/' ? "" : "/") + std::string(name);
         if (auto it = failures.find(entryPath); it != failures.end()) return it->second;
         return PosixFileSystem::EntryStatus(directory, path, name, status);
@@ -67,6 +82,9 @@ class SeamFileSystem : public PosixFileSystem {
         names = {};
         for (const auto& [hostName, shortName] : it->second) names.Add(hostName, shortName);
         return 0;
+    }
+    bool StoresShortNames(const std::string& path) override {
+        return storedNames.count(path) != 0 || PosixFileSystem::StoresShortNames(path);
     }
     Credentials User() override { return user; }
 };
@@ -136,6 +154,49 @@ TEST_F(HostFilesTest, AttributesOfEveryKindOfEntry) {
     expected.erase("HIDDEN~1");
     expected.erase("PIPE");
     EXPECT_EQ(List(*files, "*.*", 0x31), expected);
+}
+
+// A caller that reads only the directory bit gets every entry that a full search gets, with the
+// same directory bits, and no entry is examined but the links, or every entry where the
+// directory tells no kinds.
+TEST_F(HostFilesTest, OnlyTheBitsAskedForAreExamined) {
+    tree.Dir(".dotted");
+    for (bool unknownKinds : {false, true}) {
+        SCOPED_TRACE(unknownKinds ? "kinds untold" : "kinds told");
+        fs.unknownKinds = unknownKinds;
+        fs.entryStatusCalls = 0;
+        std::map<std::string, int> found;
+        SearchRec rec;
+        auto files = Open();
+        for (std::uint16_t e = files->FindFirst("*.*", 0x37, rec, attr::kDirectory); e == 0;
+             e = files->FindNext(rec))
+            found[std::string(rec.name.View())] = rec.attr & attr::kDirectory;
+        // The four links; without kinds every one of the twelve entries, once.
+        EXPECT_EQ(fs.entryStatusCalls, unknownKinds ? 12 : 4);
+        std::map<std::string, int> expected;
+        for (auto [name, attributes] : List(*Open(), "*.*", 0x37))
+            expected[name] = attributes & attr::kDirectory;
+        EXPECT_EQ(found, expected);
+    }
+}
+
+// The directory just left is kept: ".." reads nothing, until the directory changes.
+TEST_F(HostFilesTest, AReturnWithDotDotReadsTheParentOnlyWhenItChanged) {
+    fs.agedStamps = true;
+    auto files = Open();
+    std::map<std::string, int> root = List(*files, "*.*", 0x31);
+    ASSERT_EQ(files->ChangeDir("SUB"), 0);
+    List(*files, "*.*", 0x31);
+    fs.listings = 0;
+    ASSERT_EQ(files->ChangeDir(".."), 0);
+    EXPECT_EQ(List(*files, "*.*", 0x31), root);
+    EXPECT_EQ(fs.listings, 0);
+
+    ASSERT_EQ(files->ChangeDir("SUB"), 0);
+    tree.File("new.txt", "", 0666);
+    ASSERT_EQ(files->ChangeDir(".."), 0);
+    EXPECT_EQ(List(*files, "*.*", 0x31).count("NEW.TXT"), 1u);
+    EXPECT_EQ(fs.listings, 1);
 }
 
 TEST_F(HostFilesTest, RootPassesEveryPermissionBit) {
@@ -339,6 +400,40 @@ TEST_F(HostFilesTest, TheExactNameWinsOverItsCaseTwins) {
     EXPECT_EQ(host, tree.Path("README.txt"));
     // README.TXT of the tree keeps itself.
     EXPECT_EQ(files->ExpandPath("\\readme.txt").View(), "C:\\README~2.TXT");
+}
+
+// The start directory's DOS form reads no directory where each level is an 8.3 name without a
+// case twin that would take its alias first; a twin there, or a longer name, has its directory
+// read, and the alias is the listing's.
+TEST_F(HostFilesTest, TheStartDirectoryIsFoundWithoutListingsWhereNoTwinDecides) {
+    struct StartCase {
+        const char* start;
+        const char* sibling;  // beside it in "sub", or null
+        const char* dos;
+        int listings;
+    };
+    for (const StartCase& c : std::initializer_list<StartCase>{
+             {"deep", nullptr, "C:\\SUB\\DEEP", 0},
+             {"deep", "DEEP", "C:\\SUB\\DEEP~1", 1},
+             {"deep", "Deep", "C:\\SUB\\DEEP~1", 1},
+             {"Deep", "deep", "C:\\SUB\\DEEP", 0},  // the twin sorts after it
+             {"deep", "dee p", "C:\\SUB\\DEEP", 0}}) {
+        SCOPED_TRACE(std::string(c.start) + " beside " + (c.sibling ? c.sibling : "nothing"));
+        TempTree fresh;
+        fresh.Dir("sub");
+        fresh.Dir(std::string("sub/") + c.start);
+        if (c.sibling) fresh.Dir(std::string("sub/") + c.sibling);
+        std::vector<HostDrive> drives = {{'C', DriveKind::kHardDisk, fresh.Root()}};
+        fs.listings = 0;
+        HostFiles files(fs, drives, fresh.Path(std::string("sub/") + c.start));
+        EXPECT_EQ(CurrentDir(files), c.dos);
+        EXPECT_EQ(fs.listings, c.listings);
+    }
+    // A longer name's alias depends on its siblings: its directory is read.
+    fs.listings = 0;
+    auto files = Open(tree.Path("My Documents"));
+    EXPECT_EQ(CurrentDir(*files), "C:\\MYDOCU~1");
+    EXPECT_EQ(fs.listings, 1);
 }
 
 // On a FAT volume the listing, the paths and the alias memory go by the names the volume stores;
