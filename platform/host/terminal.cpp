@@ -200,6 +200,10 @@ std::string Terminal::SizeAdvice() const {
            " is needed: enlarge the window (inside tmux or screen, the pane).";
 }
 
+std::string Terminal::ColourAdvice() const {
+    return NoColourAdvice(fd_ >= 0, std::getenv("TERM"), caps_);
+}
+
 TerminalSize Terminal::QuerySize() const {
     winsize size{};
     if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};

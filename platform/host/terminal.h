@@ -31,6 +31,8 @@ class Terminal : public Display, public InputSource {
     // The message for standard error after "no EGA/VGA": the size found, the size needed, what
     // to do.
     std::string SizeAdvice() const;
+    // The message for standard error after "no colour": what is missing.
+    std::string ColourAdvice() const;
 
     void Present(const Pc& pc) override;
     // Leaves the alternate screen: the user's own screen is the DOS screen.

@@ -91,10 +91,15 @@ bool InGnuScreenWindow(const char* sty, const char* tmux) {
 
 TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen) {
     TerminalCaps caps;
-    if (term == nullptr || *term == 0 || std::string_view(term) == "dumb") return caps;
+    if (term == nullptr || *term == 0) return caps;
+    if (std::string_view(term) == "dumb") {
+        caps.inTerminfo = true;  // an entry everywhere, with no colours
+        return caps;
+    }
     caps.family = FamilyOf(term);
     bool known = caps.family != TerminalFamily::kOther;
     Terminfo info = ReadTerminfo(term);
+    caps.inTerminfo = info.found;
     if (info.found) {
         caps.colours = info.colours < 0 ? 0 : info.colours;
         caps.lineDrawing = known || info.alternateCharset;
@@ -162,6 +167,22 @@ PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int wi
     bool tooSmall = (width > 0 && width < kColumns) || (height > 0 && height < kFewestRows);
     config.egaOrVga = !tooSmall;
     return config;
+}
+
+std::string NoColourAdvice(bool controllingTerminal, const char* term, const TerminalCaps& caps) {
+    constexpr std::string_view kSetTerm =
+        ": set TERM to the terminal's type (xterm-256color, say).";
+    if (!controllingTerminal)
+        return "there is no terminal (/dev/tty cannot be opened): run Torlane in one.";
+    if (term == nullptr || *term == 0)
+        return std::string("TERM is not set") + std::string(kSetTerm);
+    const std::string type = std::string("the terminal type ") + term;
+    if (!caps.inTerminfo && caps.colours < kMinimumColours)
+        return type + " is unknown to terminfo" + std::string(kSetTerm);
+    const std::string count =
+        caps.colours > 0 ? "only " + std::to_string(caps.colours) + " colours" : "no colours";
+    return type + " has " + count + ", and Torlane needs at least " +
+           std::to_string(kMinimumColours) + std::string(kSetTerm);
 }
 
 }  // namespace platform::host

@@ -13,6 +13,8 @@ enum class TerminalFamily : std::uint8_t { kXterm, kTmux, kRxvt, kLinux, kOther 
 
 struct TerminalCaps {
     TerminalFamily family = TerminalFamily::kOther;
+    // The system's terminfo has an entry for the TERM.
+    bool inTerminfo = false;
     int colours = 0;
     // Reports the mouse with any-motion tracking and SGR coordinates.
     bool mouse = false;
@@ -58,5 +60,9 @@ Palette PaletteFor(const TerminalCaps& caps, const char* setting,
 // colours; no EGA/VGA on a terminal smaller than 80 x 23 (a size of 0 is one the terminal
 // does not report, and passes).
 PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int columns, int rows);
+
+// After "no colour", for standard error: what is missing (a terminal, a TERM, a type terminfo
+// knows, colours) and what to do. term is TERM (may be null).
+std::string NoColourAdvice(bool controllingTerminal, const char* term, const TerminalCaps& caps);
 
 }  // namespace platform::host

@@ -159,15 +159,16 @@ void Tour::PrepareHarness() const {
                   fs::copy_options::overwrite_existing);
     fs::copy_file(program, d / program.filename(), fs::copy_options::overwrite_existing);
     std::ofstream script(d / "SCRIPT.BIN", std::ios::binary);
-    const std::uint8_t head[9] = {static_cast<std::uint8_t>(now.year & 0xFF),
-                                  static_cast<std::uint8_t>(now.year >> 8),
-                                  now.month,
-                                  now.day,
-                                  now.dayOfWeek,
-                                  now.hour,
-                                  now.minute,
-                                  now.second,
-                                  now.hundredths};
+    const std::uint8_t head[10] = {static_cast<std::uint8_t>(now.year & 0xFF),
+                                   static_cast<std::uint8_t>(now.year >> 8),
+                                   now.month,
+                                   now.day,
+                                   now.dayOfWeek,
+                                   now.hour,
+                                   now.minute,
+                                   now.second,
+                                   now.hundredths,
+                                   static_cast<std::uint8_t>(mouse)};
     script.write(reinterpret_cast<const char*>(head), sizeof head);
     for (const Event& e : events) {
         const auto a = static_cast<std::uint16_t>(e.a);
@@ -189,6 +190,7 @@ Outcome Tour::OnTestMachine() const {
     vm.config.colourDisplay = machine != Machine::kHercules;
     vm.config.egaOrVga = machine == Machine::kVga;
     vm.config.equipmentWord = kDosboxEquipment;
+    vm.mouseDriver = mouse == Mouse::kDriver;
     Mirror(vm, 'C', root_ / "c", "C:\\");
     vm.drive('C').rootDotEntries = true;
     vm.AddDrive('D').rootDotEntries = true;

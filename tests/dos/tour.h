@@ -31,6 +31,10 @@ struct Event {
     std::int16_t a = 0, b = 0;
 };
 
+// The mouse driver the driver gives the program: its own, or none, the vector empty or at a
+// bare IRET.
+enum class Mouse : std::uint8_t { kDriver = 0, kEmptyVector = 1, kBareIret = 2 };
+
 // Child programs of the fixtures, as the tour puts them into its tree.
 enum class Child {
     kEchoTail,      // writes its command tail and a new line on standard output, ends with 0
@@ -83,6 +87,7 @@ class Tour {
     // The program under test, started from drive D: by its file name.
     std::filesystem::path program;
     Machine machine = Machine::kVga;
+    Mouse mouse = Mouse::kDriver;
     std::string startDirectory = "C:\\";
     std::string arguments;        // after the program's name, as typed ("/DN")
     std::string path = "Z:\\";    // the DOS PATH

@@ -8,6 +8,7 @@ namespace {
 using platform::host::CheckDisplay;
 using platform::host::InGnuScreenWindow;
 using platform::host::LookUpTerminal;
+using platform::host::NoColourAdvice;
 using platform::host::TerminalFamily;
 
 TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
@@ -194,6 +195,27 @@ TEST(TerminalCapsTest, ReportedColoursAreGivenBackAsReported) {
     EXPECT_NE(screen.reset.find("\x1bP\x1b]4;1;rgb:cdcd/0000/0000\a\x1b\\\x1bP\x1b]104;2\a\x1b\\"),
               std::string::npos)
         << screen.reset;
+}
+
+// After "Kein Color!" one line says which of the four things is missing.
+TEST(TerminalCapsTest, NoColourAdviceNamesWhatIsMissing) {
+    struct Case {
+        bool terminal;
+        const char* term;
+        std::string said;
+    };
+    const Case cases[] = {
+        {false, "xterm-256color", "there is no terminal (/dev/tty cannot be opened)"},
+        {true, nullptr, "TERM is not set: set TERM"},
+        {true, "", "TERM is not set: set TERM"},
+        {true, "no-such-terminal", "the terminal type no-such-terminal is unknown to terminfo"},
+        {true, "vt100", "the terminal type vt100 has no colours, and Torlane needs at least 8"},
+        {true, "dumb", "the terminal type dumb has no colours"},
+    };
+    for (const Case& c : cases) {
+        const std::string advice = NoColourAdvice(c.terminal, c.term, LookUpTerminal(c.term));
+        EXPECT_TRUE(advice.starts_with(c.said)) << (c.term ? c.term : "(unset)") << ": " << advice;
+    }
 }
 
 }  // namespace
