@@ -118,6 +118,13 @@ struct NamedEntry {
 // Whether a host name is short enough to be an 8.3 name: at most 12 characters.
 bool MayBe83(std::string_view hostName);
 
+// The short name an 8.3 host name of ASCII characters takes in a directory that stores none,
+// without its listing: its upper-case form, unless that is given or stored for another name, or
+// one of `rivals` is in the directory too. The rivals are its case twins that sort before it,
+// which would take that form first (none for an upper-case name). False for any other name, and
+// for one with too many twins to look each up.
+bool OwnShortName(std::string_view hostName, DosName& alias, std::vector<std::string>& rivals);
+
 // Gives short names to a directory's entries, sorted by host name (bytewise, no two alike): the
 // names given before, those the volume stores and the 8.3 names at once, the others on demand in
 // sorted order, as a listing needs them. The entries stay in place while it works.
@@ -154,9 +161,5 @@ class ShortNameAssigner {
 // names in other case take the upper-case form while it is free (in sorted order); every other
 // name gets its basis and the smallest free "~N".
 void AssignShortNames(std::vector<NamedEntry>& sorted, const GivenAliases* given);
-
-// The short names of a set of names in any order, result[i] for names[i], with nothing given
-// before.
-std::vector<DosName> ShortNames(const std::vector<std::string>& names);
 
 }  // namespace platform::host
