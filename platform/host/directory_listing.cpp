@@ -152,11 +152,6 @@ const ListedEntry& DirectoryListing::Reported(std::size_t position) const {
     return entries_[at];
 }
 
-const std::vector<ListedEntry>& DirectoryListing::Entries() const {
-    assigner_.AssignFirst(entries_.size());
-    return entries_;
-}
-
 const ListedEntry* DirectoryListing::Find(std::string_view component) const {
     assigner_.AssignFirst(entries_.size());
     std::string upper = UpperComponent(component);
