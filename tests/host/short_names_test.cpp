@@ -232,8 +232,8 @@ TEST(ShortNames, ANameGivenBeforeKeepsItsAliasOnAFatVolume) {
 // random directories whose bases meet in their cut forms and need tails of two digits.
 TEST(ShortNames, AnyOrderOfAskingGivesTheNamesOfTheWholeDirectory) {
     std::mt19937 random(5);
-    const std::vector<std::string> stems = {"Document", "Documents", "DocuMEXX", "D", "d.o",
-                                            "Docume", "report", "Re port", ".profile", "x"};
+    const std::vector<std::string> stems = {"Document", "Documents", "DocuMEXX", "D",        "d.o",
+                                            "Docume",   "report",    "Re port",  ".profile", "x"};
     const std::vector<std::string> extensions = {"", ".txt", ".TXT", ".tx", ".c.txt", ".jpeg"};
     for (int round = 0; round < 40; ++round) {
         std::set<std::string> unique;
