@@ -7,5 +7,6 @@ set(CMAKE_SYSTEM_PROCESSOR i386)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 set(CMAKE_CXX_FLAGS_INIT "-m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti \
 -fno-pie -fno-stack-protector -fno-threadsafe-statics -fno-asynchronous-unwind-tables \
--fno-unwind-tables -ffunction-sections -fdata-sections -fno-tree-loop-distribute-patterns")
+-fno-unwind-tables -ffunction-sections -fdata-sections -fno-tree-loop-distribute-patterns \
+-fcallgraph-info=su")
 set(CMAKE_ASM_NASM_OBJECT_FORMAT elf32)
