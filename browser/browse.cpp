@@ -17,8 +17,13 @@
 
 namespace {
 
-constexpr std::uint8_t kListBackground = 10;
-constexpr std::uint8_t kPathLineWidth = 52;
+constexpr std::uint8_t kListBackground = crt::kLightGreen;
+// The directory's line below the heading, and the list: its page of lines from the window's
+// second column and row, the scroll arrows in its first column.
+constexpr std::uint8_t kPathLineRow = 8;
+constexpr std::uint8_t kPathLineWidth = kPathLineRight - kPathLineLeft + 1;
+constexpr crt::WindowCorners kListWindow{27, 10, 54, 20};
+constexpr std::uint8_t kBoxHeight = 15;
 
 // The hot keys of the list, by their number in hotKeys.
 namespace hot_key {
@@ -40,12 +45,12 @@ struct BrowserState {
 void OpenPathLine(WindowSlot& slot, std::uint8_t windowNo) {
     slot.background = ValueFieldBackground;
     slot.noShadow = 1;
-    PlaceSlot(slot, 15, 8, 66, 8);
+    PlaceSlot(slot, kPathLineLeft, kPathLineRow, kPathLineRight, kPathLineRow);
     OpenWindow(windowNo);
 }
 
 void OpenListWindow(WindowSlot& slot, std::uint8_t windowNo) {
-    PlaceSlot(slot, 27, 10, 27 + 24 + 3, 10 + 10);
+    PlaceSlot(slot, kListWindow);
     slot.noShadow = 1;
     slot.background = kListBackground;
     OpenWindow(windowNo);
@@ -215,7 +220,7 @@ void Browse(platform::DosPath& dirText, bool tooDeep, platform::DosName& maskTex
     WindowSlot& slot = WindowTable[windowNo];
     slot.gapAfter[1] = 0;
     ShowHelpLines("<F1>  : Verzeichnis wechseln und beenden", "<ESC> : Zurück"_cp.View());
-    CenterBox(0, 51, 15, windowNo);
+    CenterBox(0, kMainBoxWidth, kBoxHeight, windowNo);
     crt::WriteLine(" Bitte Laufwerk, Verzeichnis und Datei wählen:"_cp.View());
 
     BrowserState state;

@@ -23,7 +23,9 @@ void ScanDirectory(EntryTable& table, const platform::DosName& maskText,
                    const ExtensionFilters& filters) {
     table.scrollOffset = 0;
     table.count = 0;
-    dos::FindFirst(maskText.View(), kSearchAttributes, table.findRecord);
+    // Only the directory bit is read: a file's other bits would cost the host a call each.
+    dos::FindFirst(maskText.View(), kSearchAttributes, table.findRecord,
+                   platform::attr::kDirectory);
     while (dos::DosError() == 0 && table.count < kEntryCapacity) {
         if (Admitted(table.findRecord, filters)) {
             DirEntry& entry = table.entries[++table.count];

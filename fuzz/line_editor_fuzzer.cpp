@@ -80,11 +80,15 @@ class Run {
                 vm_.Key(keys::CharacterKey(b));
             }
         }
-        CountedText<80> result;
+        platform::DosFilePath result;
         bool ended = false;
         vm_.Run([&] {
-            result = EditLine(CountedText<80>(initial_), restore_, requireText_, upCancels_,
-                              downAccepts_, maxLength_, kWindow);
+            result = EditLine(platform::DosFilePath(initial_),
+                              {.restoreOnCancel = restore_,
+                               .requireText = requireText_,
+                               .upCancels = upCancels_,
+                               .downAccepts = downAccepts_},
+                              maxLength_, kWindow);
             ended = true;
         });
         CheckOutside();

@@ -20,7 +20,7 @@ constexpr std::string_view kCannot = "Kann ";
 
 // "Kann " and the path in capitals. A path too long for the box shows its end, so that the
 // file's name stays in view, behind the marker of the path lines.
-CountedText<79> CannotStartLine(const CountedText<80>& path) {
+CountedText<79> CannotStartLine(const platform::DosFilePath& path) {
     const CountedText<255> upper = UpperText(path);
     const std::size_t room = kAbortLineLength - kCannot.size();
     CountedText<79> line(kCannot);
@@ -31,7 +31,8 @@ CountedText<79> CannotStartLine(const CountedText<80>& path) {
 
 }  // namespace
 
-void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters, bool useEditor) {
+void RunProgram(const platform::DosFilePath& path, const CountedText<127>& parameters,
+                bool useEditor) {
     SwitchClock(clock_mode::kStop);
     crt::TextMode(crt::kModeColour80);
     if (useEditor) {
@@ -50,18 +51,18 @@ void RunProgram(const CountedText<80>& path, const CountedText<127>& parameters,
         // A failed start leaves no exit code, so this shows only over a child's own screen.
         if (dos::DosExitCode() != 0) {
             WindowSlot& bar = WindowTable[window::kPrompt];
-            PlaceSlot(bar, 1, 25, 80, 25);
+            PlaceSlot(bar, 1, platform::kRows, platform::kColumns, platform::kRows);
             bar.noShadow = 1;
             bar.background = bar.selBackground;
             OpenWindow(window::kPrompt);
-            AnyKeyPrompt(CountedText<67>("Weiter"), window::kPrompt);
+            AnyKeyPrompt("Weiter", window::kPrompt);
         }
     }
     DrawTitleScreen();
     SaveDesktop();
 }
 
-void RunEditor(const CountedText<80>& file) {
+void RunEditor(const platform::DosFilePath& file) {
     SwitchClock(clock_mode::kStop);
     RestoreDosScreen();
     dos::SwapVectors();

@@ -43,8 +43,10 @@ class DosFiles {
     // Returns the I/O result: 0, 3 path not found, 15 invalid drive, 152 drive not ready, ...
     virtual std::uint16_t ChangeDir(std::string_view path) = 0;
     // Return a DOS error code: 0 while entries come, 18 no more files, 3 path not found, ...
-    virtual std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
-                                    SearchRec& rec) = 0;
+    // `reported` holds the bits the caller reads in rec.attr: the others may stay clear where
+    // finding them would cost a call for each entry (the read-only bit of a host's file).
+    virtual std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+                                    std::uint8_t reported = attr::kEvery) = 0;
     virtual std::uint16_t FindNext(SearchRec& rec) = 0;
     // A full upper-case DOS path against the current drive and directory; a file's path may
     // pass the 67 characters of a directory's. Empty when even that does not hold it.

@@ -79,8 +79,9 @@ std::uint16_t DosError() {
     return TheMachine().dos.dosError;
 }
 
-void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) {
-    TheMachine().dos.dosError = Host().files->FindFirst(mask, attributes, rec);
+void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+               std::uint8_t reported) {
+    TheMachine().dos.dosError = Host().files->FindFirst(mask, attributes, rec, reported);
 }
 
 void FindNext(SearchRec& rec) {

@@ -33,7 +33,9 @@ std::uint16_t IoResult();
 
 // The outcome of the last search or execution: 0, or a DOS error code.
 std::uint16_t DosError();
-void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec);
+// `reported`: the bits of rec.attr the caller reads (the others may stay clear).
+void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+               std::uint8_t reported = platform::attr::kEvery);
 void FindNext(SearchRec& rec);
 
 // False when the directory is longer than a DOS path, and so cut to one of its ancestors.

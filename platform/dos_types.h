@@ -27,6 +27,8 @@ inline constexpr std::uint8_t kSystem = 0x04;
 inline constexpr std::uint8_t kVolumeLabel = 0x08;
 inline constexpr std::uint8_t kDirectory = 0x10;
 inline constexpr std::uint8_t kArchive = 0x20;
+// Every bit a search may report.
+inline constexpr std::uint8_t kEvery = 0x3F;
 }  // namespace attr
 
 namespace dos_error {

@@ -17,8 +17,12 @@
 
 namespace {
 
-constexpr std::uint8_t kBoxWidth = 51;
-constexpr std::uint8_t kPathLineBackground = 2;
+constexpr std::uint8_t kPathLineBackground = crt::kGreen;
+// The path line of the action menu, and the menu's row below it; the parameter line opens one
+// row higher, so that the field stands where the menu's items were.
+constexpr std::uint8_t kPathLineRow = 12;
+constexpr crt::WindowCorners kActionMenu{kMainBoxLeft, 14, kMainBoxRight, 15};
+constexpr std::uint8_t kParameterLineTop = kActionMenu.top - 1;
 
 namespace action {
 constexpr std::uint8_t kRun = 1;
@@ -33,15 +37,15 @@ std::uint8_t FieldLength() {
 
 // Asks for the path until the browser shows it and a file is chosen (true) or the user presses
 // Esc at the prompt (false). F1 in the browser does not come back.
-bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
+bool PromptPass(platform::DosFilePath& workPath, platform::DosName& browseMask) {
     for (;;) {
         ShowHelpLines("Eingabetaste für Laufwerk-, Verzeichnis- u. Dateiwahl"_cp.View(),
                       "<ESC> : Abbrechen");
         ResetSlot(window::kBrowser);
         ResetSlot(window::kPrompt);
-        CenterBox(1, kBoxWidth, 1, window::kPrompt);
+        CenterBox(1, kMainBoxWidth, 1, window::kPrompt);
         CancelFlag = false;
-        workPath = EditLine(workPath, true, false, false, false, FieldLength(), window::kPrompt);
+        workPath = EditLine(workPath, {.restoreOnCancel = true}, FieldLength(), window::kPrompt);
         if (CancelFlag) {
             ReturnHome();
             return false;
@@ -83,22 +87,22 @@ bool PromptPass(WorkPathText& workPath, platform::DosName& browseMask) {
     }
 }
 
-void ShowPathLine(const WorkPathText& workPath) {
+void ShowPathLine(const platform::DosFilePath& workPath) {
     WindowSlot& line = WindowTable[window::kPrompt];
-    PlaceSlot(line, 15, 12, 66, 12);
+    PlaceSlot(line, kPathLineLeft, kPathLineRow, kPathLineRight, kPathLineRow);
     line.background = kPathLineBackground;
     line.noShadow = 1;
     OpenWindow(window::kPrompt);
     WritePathLine(workPath.View(), static_cast<std::uint8_t>(line.right - line.left + 1));
 }
 
-void ActionMenu(const WorkPathText& workPath) {
-    CenterBox(1, kBoxWidth, 3, window::kPrompt);
+void ActionMenu(const platform::DosFilePath& workPath) {
+    CenterBox(1, kMainBoxWidth, 3, window::kPrompt);
     ShowPathLine(workPath);
 
     ResetSlot(window::kPrompt);
     WindowSlot& menu = WindowTable[window::kPrompt];
-    PlaceSlot(menu, 14, 14, 67, 15);
+    PlaceSlot(menu, kActionMenu);
     menu.horizontal = 1;
     menu.drawFrame = 1;
     menu.items[1] = "Datei ausführen"_cp;
@@ -116,15 +120,16 @@ void ActionMenu(const WorkPathText& workPath) {
                       "<ESC> : Zurück"_cp.View());
     }
 
-    CountedText<67> parameters;
+    LineText parameters;
     do {
         RunMenu(window::kPrompt);
         if (menu.choice == action::kParameters) {
-            menu.top = 13;
+            menu.top = kParameterLineTop;
             OpenWindow(window::kPrompt);
-            parameters =
-                EditLine(parameters, true, false, true, true, FieldLength(), window::kPrompt);
-            menu.top = 14;
+            parameters = EditLine(parameters,
+                                  {.restoreOnCancel = true, .upCancels = true, .downAccepts = true},
+                                  FieldLength(), window::kPrompt);
+            menu.top = kActionMenu.top;
         }
     } while (menu.choice == action::kParameters);
 
@@ -134,13 +139,13 @@ void ActionMenu(const WorkPathText& workPath) {
 }  // namespace
 
 void PromptLoop() {
-    WorkPathText workPath("*");
+    platform::DosFilePath workPath("*");
     do {
         PromptCycle(workPath);
     } while (!CancelFlag);
 }
 
-void PromptCycle(WorkPathText& workPath) {
+void PromptCycle(platform::DosFilePath& workPath) {
     dos::GetDir(0, HomeDir);
     platform::DosName browseMask;
     if (!PromptPass(workPath, browseMask)) return;

@@ -71,11 +71,15 @@ class LineEditorTest : public MachineTest {
     // Runs the editor to its end; fails when it still waits after the script.
     std::string Edit(const std::string& initial, bool restoreOnCancel, bool requireText,
                      bool upCancels, bool downAccepts, std::uint8_t maxLength) {
-        CountedText<67> result;
+        platform::DosFilePath result;
         bool ended = false;
         vm.Run([&] {
-            result = EditLine(CountedText<67>(initial), restoreOnCancel, requireText, upCancels,
-                              downAccepts, maxLength, window::kPrompt);
+            result = EditLine(platform::DosFilePath(initial),
+                              {.restoreOnCancel = restoreOnCancel,
+                               .requireText = requireText,
+                               .upCancels = upCancels,
+                               .downAccepts = downAccepts},
+                              maxLength, window::kPrompt);
             ended = true;
         });
         EXPECT_TRUE(ended) << "the editor still waits";
@@ -291,7 +295,7 @@ TEST_F(LineEditorTest, ShowsTheTextInTheFieldAndLeavesTheWindowAsItWas) {
     EXPECT_EQ(crt::WhereY(), 2);
     EXPECT_EQ(crt::TextAttr(), 0x70);
     EXPECT_TRUE(vm.CurrentScreen().cursorHidden);
-    EXPECT_EQ(LastKey, 13);
+    EXPECT_EQ(LastKey, keys::kCharEnter);
 }
 
 TEST_F(LineEditorTest, LongTextScrollsWithMarkersOnBothSides) {

@@ -15,7 +15,7 @@ constexpr std::uint8_t kMouseClick = 1;
 constexpr std::uint8_t kFirstPrintable = 32;
 
 struct EditState {
-    CountedText<80> text;
+    platform::DosFilePath text;
     int pos = 1;     // where the next character goes, 1..length + 1
     int scroll = 1;  // the first character shown
     bool overwrite = false;
@@ -44,7 +44,7 @@ void TypeCharacter(EditState& s, std::uint8_t ch, int limit) {
     ++s.pos;
 }
 
-void ExtendedKey(EditState& s, bool upCancels, bool downAccepts) {
+void ExtendedKey(EditState& s, const EditLineOptions& options) {
     switch (LastKey) {
         case keys::kScanHome:
             s.pos = 1;
@@ -66,10 +66,10 @@ void ExtendedKey(EditState& s, bool upCancels, bool downAccepts) {
             SetCursorShape(s.overwrite ? CursorKind::Block : CursorKind::Normal);
             break;
         case keys::kScanUp:
-            if (upCancels) CancelFlag = true;
+            if (options.upCancels) CancelFlag = true;
             break;
         case keys::kScanDown:
-            if (downAccepts) LastKey = keys::kCharEnter;
+            if (options.downAccepts) LastKey = keys::kCharEnter;
             break;
         default:
             break;
@@ -78,12 +78,12 @@ void ExtendedKey(EditState& s, bool upCancels, bool downAccepts) {
 
 }  // namespace
 
-CountedText<80> EditLine(const CountedText<80>& initial, bool restoreOnCancel, bool requireText,
-                         bool upCancels, bool downAccepts, std::uint8_t maxLength, std::uint8_t n) {
+platform::DosFilePath EditLine(const platform::DosFilePath& initial, EditLineOptions options,
+                               std::uint8_t maxLength, std::uint8_t n) {
     EditState s;
     s.text = initial;
     CancelFlag = false;
-    const CountedText<80> original = s.text;
+    const platform::DosFilePath original = s.text;
     if (Length(s) > 3) StripTrailingBackslash(s.text);
     s.pos = Length(s) + 1;
 
@@ -91,7 +91,7 @@ CountedText<80> EditLine(const CountedText<80>& initial, bool restoreOnCancel, b
     const int x = crt::WhereX();
     const int width = w.right - w.left;
     const int visible = std::max(width >= x + maxLength + 2 ? maxLength : width - x - 2, 0);
-    const int limit = std::min<int>(maxLength, static_cast<int>(CountedText<80>::Capacity()));
+    const int limit = std::min<int>(maxLength, static_cast<int>(platform::DosFilePath::Capacity()));
     const auto fieldRow = static_cast<std::uint8_t>(crt::WhereY());
     DrawEditField(field_mode::kOpen, fieldRow, maxLength, n);
 
@@ -110,17 +110,17 @@ CountedText<80> EditLine(const CountedText<80>& initial, bool restoreOnCancel, b
         }
         if (LastKey == keys::kCharExtended) {
             LastKey = crt::ReadKey();
-            ExtendedKey(s, upCancels, downAccepts);
+            ExtendedKey(s, options);
         }
         if (CancelFlag) break;
         if ((LastKey == keys::kCharEnter || LastKey == kMouseClick) &&
-            (!s.text.Empty() || !requireText))
+            (!s.text.Empty() || !options.requireText))
             break;
     }
 
     StripTrailingBackslash(s.text);
     DrawEditField(field_mode::kClose, fieldRow, maxLength, n);
-    return CancelFlag && restoreOnCancel ? original : s.text;
+    return CancelFlag && options.restoreOnCancel ? original : s.text;
 }
 
 void DrawEditField(std::uint8_t mode, std::uint8_t row, std::uint8_t width, std::uint8_t n) {

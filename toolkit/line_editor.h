@@ -4,17 +4,26 @@
 #include <cstdint>
 
 #include "platform/counted_text.h"
+#include "platform/dos_types.h"
 
 // The markers of text hidden beyond the field's left and right edges: triangles pointing there.
 inline constexpr std::uint8_t kMoreLeftMark = 0x11;
 inline constexpr std::uint8_t kMoreRightMark = 0x10;
 
+// How an edit ends besides Enter and Esc, and what a cancelled one gives back.
+struct EditLineOptions {
+    bool restoreOnCancel = false;  // a cancelled edit gives the initial text back
+    bool requireText = false;      // Enter does not end the edit of an empty text
+    bool upCancels = false;        // Up cancels as Esc does
+    bool downAccepts = false;      // Down ends the edit as Enter does
+};
+
 // Edits the text in a field that begins one column right of the cursor in window n. Sets
 // CancelFlag on Esc (and Up with upCancels); LastKey is the last key code read.
 // The text holds a whole file path (a DOS directory, a backslash and an 8.3 name), so that the
 // path of a chosen file comes back to the prompt uncut.
-CountedText<80> EditLine(const CountedText<80>& initial, bool restoreOnCancel, bool requireText,
-                         bool upCancels, bool downAccepts, std::uint8_t maxLength, std::uint8_t n);
+platform::DosFilePath EditLine(const platform::DosFilePath& initial, EditLineOptions options,
+                               std::uint8_t maxLength, std::uint8_t n);
 // The modes of DrawEditField.
 namespace field_mode {
 inline constexpr std::uint8_t kClose = 1;  // the window as it was, the cursor hidden

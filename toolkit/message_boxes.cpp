@@ -15,12 +15,19 @@ namespace {
 constexpr std::string_view kPromptSuffix = " mit beliebiger Taste";
 constexpr std::string_view kContinue = "Weiter";
 constexpr std::string_view kAbort = "Abbruch";
-constexpr std::uint8_t kBoxBackground = 6;  // brown
-constexpr std::uint8_t kBoxForeground = 15;
-constexpr std::uint8_t kBarBackground = 5;  // magenta
-constexpr std::uint8_t kBarForeground = 7;
+constexpr std::uint8_t kBoxBackground = crt::kBrown;
+constexpr std::uint8_t kBoxForeground = crt::kWhite;
+constexpr std::uint8_t kBarBackground = crt::kMagenta;
+constexpr std::uint8_t kBarForeground = crt::kLightGrey;
 constexpr std::size_t kPromptWidthExtra = 23;  // the suffix and the blanks around the word
 constexpr std::uint8_t kDirectoryUnreachable = 21;
+// The prompt bar starts in the window's second column.
+constexpr std::uint8_t kPromptColumn = 2;
+constexpr crt::WindowCorners kMessageBox{25, 11, 55, 15};
+// The abort box grows from the screen's middle column to the width of its longest line.
+constexpr int kAbortBoxCentre = 40;
+constexpr std::uint8_t kAbortBoxTop = 12;
+constexpr std::uint8_t kAbortBoxBottom = 17;
 
 void SetBoxColours(WindowSlot& w) {
     w.background = kBoxBackground;
@@ -32,11 +39,11 @@ void SetBoxColours(WindowSlot& w) {
 
 }  // namespace
 
-void AnyKeyPrompt(const CountedText<67>& text, std::uint8_t n) {
+void AnyKeyPrompt(const LineText& text, std::uint8_t n) {
     const WindowSlot& w = WindowTable[n];
     const int h = w.bottom - w.top;
     const int row = crt::WhereY() > 2 ? h : (h + 1) / 2 + 1;
-    crt::GotoXY(2, row);
+    crt::GotoXY(kPromptColumn, row);
     SetBackground(w.selBackground);
     SetForeground(w.selForeground);
     crt::WriteChar(' ');
@@ -54,7 +61,7 @@ void AnyKeyPrompt(const CountedText<67>& text, std::uint8_t n) {
 void MessageBox(const CountedText<255>& text, std::uint8_t n) {
     WindowSlot& w = WindowTable[n];
     SetBoxColours(w);
-    PlaceSlot(w, 25, 11, 55, 15);
+    PlaceSlot(w, kMessageBox);
     OpenWindow(n);
     crt::WriteChar(' ');
     crt::WriteLine(text.View());
@@ -71,8 +78,8 @@ void AbortBox(const CountedText<79>& line1, const CountedText<79>& line2, bool f
     const auto half = static_cast<int>(width / 2 + 1);
     WindowSlot& w = WindowTable[window::kMessage];
     SetBoxColours(w);
-    PlaceSlot(w, static_cast<std::uint8_t>(40 - half), 12, static_cast<std::uint8_t>(40 + half),
-              17);
+    PlaceSlot(w, static_cast<std::uint8_t>(kAbortBoxCentre - half), kAbortBoxTop,
+              static_cast<std::uint8_t>(kAbortBoxCentre + half), kAbortBoxBottom);
     OpenWindow(window::kMessage);
     crt::WriteChar(' ');
     crt::WriteLine(line1.View());

@@ -5,9 +5,10 @@
 #include <cstdint>
 
 #include "platform/counted_text.h"
+#include "toolkit/text_helpers.h"
 
 // The bar "<text> mit beliebiger Taste" in window n, which is the current window; waits.
-void AnyKeyPrompt(const CountedText<67>& text, std::uint8_t n);
+void AnyKeyPrompt(const LineText& text, std::uint8_t n);
 // One line in a fixed box in window n with the "Weiter" prompt; the box closes again.
 void MessageBox(const CountedText<255>& text, std::uint8_t n);
 // The longest line of an AbortBox that keeps it within columns 2 to 78.

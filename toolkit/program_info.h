@@ -5,13 +5,14 @@
 #include <string_view>
 
 #include "platform/counted_text.h"
+#include "toolkit/text_helpers.h"
 
 struct ProgramInfoTexts {
-    CountedText<67> title;
-    CountedText<67> subtitle;
+    LineText title;
+    LineText subtitle;
     CountedText<8> version;
-    CountedText<67> years;
-    CountedText<67> statusLabel;
+    LineText years;
+    LineText statusLabel;
 };
 
 // The notice on the title screen's row 24 between the bar and `years`: 11 characters, so that

@@ -20,9 +20,9 @@
 inline constexpr std::uint8_t kNoSecond = 66;
 inline constexpr std::uint8_t kNoDay = 33;
 // What start-up and every ResetSlot give the shadow and the clock.
-inline constexpr std::uint8_t kDefaultShadowBackground = 0;  // black
-inline constexpr std::uint8_t kDefaultClockBackground = 9;   // light blue
-inline constexpr std::uint8_t kDefaultClockForeground = 15;  // white
+inline constexpr std::uint8_t kDefaultShadowBackground = crt::kBlack;
+inline constexpr std::uint8_t kDefaultClockBackground = crt::kLightBlue;
+inline constexpr std::uint8_t kDefaultClockForeground = crt::kWhite;
 // No press has chosen an item yet.
 inline constexpr std::int32_t kNoChoosingPress = -1;
 
@@ -84,7 +84,7 @@ inline constinit std::int32_t& ChoosingPressTime = Globals.choosingPressTime;
 // Settings: only read by the program.
 inline constexpr std::uint8_t BlinkFlag = 0;  // 0: sixteen background colours, no blinking
 inline constexpr std::uint16_t VideoSegment = 0xB800;
-inline constexpr std::uint8_t EditFieldBackground = 3;   // cyan
-inline constexpr std::uint8_t FieldForeground = 0;       // black
-inline constexpr std::uint8_t ValueFieldBackground = 2;  // green
+inline constexpr std::uint8_t EditFieldBackground = crt::kCyan;
+inline constexpr std::uint8_t FieldForeground = crt::kBlack;
+inline constexpr std::uint8_t ValueFieldBackground = crt::kGreen;
 inline constexpr std::uint8_t ClockRow = 1;

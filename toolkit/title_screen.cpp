@@ -17,8 +17,8 @@ constexpr std::uint8_t kLightShade = 0xB0;
 constexpr std::uint8_t kDoubleLine = 0xCD;
 constexpr std::uint8_t kDesktopAttr = 0x10;    // black on blue
 constexpr std::uint16_t kDesktopCells = 1840;  // rows 1-23
-constexpr std::uint8_t kBandBackground = 9;    // light blue
-constexpr std::uint8_t kBandForeground = 0;
+constexpr std::uint8_t kBandBackground = crt::kLightBlue;
+constexpr std::uint8_t kBandForeground = crt::kBlack;
 constexpr std::uint8_t kCentreColumn = 40;
 constexpr std::size_t kMaxShownText = 67;
 constexpr std::string_view kTitleFrameLeft = "-=-   ";

@@ -16,7 +16,7 @@ namespace {
 constexpr int kScreenColumns = 80;
 constexpr int kScreenRows = 25;
 constexpr int kBytesPerRow = kScreenColumns * 2;
-constexpr std::uint8_t kShadowForeground = 8;
+constexpr std::uint8_t kShadowForeground = crt::kDarkGrey;
 
 void WholeScreen() {
     crt::Window(1, 1, kScreenColumns, kScreenRows);
@@ -91,8 +91,8 @@ void CloseWindow(std::uint8_t n) {
 void CenterBox(std::uint8_t sideStrips, std::uint8_t width, std::uint8_t height, std::uint8_t n) {
     ResetSlot(n);
     WindowSlot& box = WindowTable[n];
-    const auto left = static_cast<std::uint8_t>(39 - width / 2);
-    const auto top = static_cast<std::uint8_t>(13 - (height + 1) / 2);
+    const auto left = static_cast<std::uint8_t>(kBoxCentreColumn - width / 2);
+    const auto top = static_cast<std::uint8_t>(kBoxCentreRow - (height + 1) / 2);
     PlaceSlot(box, left, top, static_cast<std::uint8_t>(left + width + 2),
               static_cast<std::uint8_t>(top + height + 1));
 

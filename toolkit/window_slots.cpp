@@ -1,16 +1,22 @@
 #include "toolkit/window_slots.h"
 
+#include "platform/text_screen.h"
 #include "toolkit/shared_state.h"
+
+namespace {
+// Where ResetSlot puts a slot's top row.
+constexpr std::uint8_t kResetTop = 7;
+}  // namespace
 
 void ResetSlot(std::uint8_t n) {
     WindowSlot& w = WindowTable[n];
-    w.background = 7;
-    w.foreground = 0;
-    w.top = 7;
+    w.background = crt::kLightGrey;
+    w.foreground = crt::kBlack;
+    w.top = kResetTop;
     w.noShadow = 0;
-    w.selBackground = 15;
-    w.selForeground = 1;
-    w.arrowColour = 4;
+    w.selBackground = crt::kWhite;
+    w.selForeground = crt::kBlue;
+    w.arrowColour = crt::kRed;
     w.lastChoice = 1;
     w.hotKeyCount = 0;
     w.checkCount = 0;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/counted_text.h"
+#include "platform/text_screen.h"
 #include "toolkit/numbered.h"
 
 // The window numbers, each one record of WindowTable.
@@ -67,6 +68,9 @@ constexpr void PlaceSlot(WindowSlot& slot, std::uint8_t left, std::uint8_t top, 
     slot.top = top;
     slot.right = right;
     slot.bottom = bottom;
+}
+constexpr void PlaceSlot(WindowSlot& slot, crt::WindowCorners corners) {
+    PlaceSlot(slot, corners.left, corners.top, corners.right, corners.bottom);
 }
 
 // Gives slot n its defaults and sets ShadowBackground, ClockBackground and ClockForeground;

@@ -204,7 +204,8 @@ std::uint16_t DosError() {
     return state.dosError;
 }
 
-void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) {
+// DOS reports every bit at no cost.
+void FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec, std::uint8_t) {
     SetSearchRecord();
     AsciizPath pattern(mask);
     Registers r = WithDataSegment();

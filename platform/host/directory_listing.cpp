@@ -204,38 +204,43 @@ int ListingCache::Get(const std::string& path, const GivenAliases* given,
     struct stat status {};
     if (int error = fileSystem_.Status(path, status); error != 0) return error;
     Stamp stamp{status.st_dev, status.st_ino, status.st_mtim, status.st_ctim};
-    bool same = listing_ && path == path_ && stamp.device == stamp_.device &&
-                stamp.inode == stamp_.inode && SameTime(stamp.modified, stamp_.modified) &&
-                SameTime(stamp.changed, stamp_.changed);
-    if (same && trusted_) {
-        listing = listing_;
-        return 0;
+    auto at =
+        std::find_if(kept_.begin(), kept_.end(), [&](const Kept& k) { return k.path == path; });
+    if (at != kept_.end()) {
+        const Stamp& was = at->stamp;
+        bool same = stamp.device == was.device && stamp.inode == was.inode &&
+                    SameTime(stamp.modified, was.modified) && SameTime(stamp.changed, was.changed);
+        if (same && at->trusted) {
+            std::rotate(at, at + 1, kept_.end());
+            listing = kept_.back().listing;
+            return 0;
+        }
+        kept_.erase(at);
     }
-    listing_.reset();
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     NameBlock names;
     if (int error = fileSystem_.ListDirectory(path, names); error != 0) return error;
-    // A link counts as what it leads to, and a kind not told is found out; what cannot be
-    // examined counts as a file.
-    for (std::size_t i = 0; i < names.Count(); ++i) {
-        if (names.kinds[i] != DT_LNK && names.kinds[i] != DT_UNKNOWN) continue;
-        struct stat target {};
-        bool examined = fileSystem_.EntryStatus(names.directory, path, names.Name(i), target) == 0;
-        names.kinds[i] = examined ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
-                                  : static_cast<std::uint8_t>(DT_REG);
-    }
+    // A link counts as what it leads to, and a kind not told is found out.
+    fileSystem_.ExamineKinds(path, names);
     // A directory that does not tell its stored names gets generated ones.
     StoredNames stored;
     bool told = fileSystem_.StoredShortNames(names.directory, path, stored) == 0;
     if (told) ReadFatNames(names, stored);
-    listing_ =
-        std::make_shared<const DirectoryListing>(std::move(names), given, told ? &stored : nullptr);
-    path_ = path;
-    stamp_ = stamp;
-    trusted_ = stamp.modified.tv_sec + kStampResolution < now.tv_sec &&
-               stamp.changed.tv_sec + kStampResolution < now.tv_sec;
-    listing = listing_;
+    Kept read{path, stamp,
+              stamp.modified.tv_sec + kStampResolution < now.tv_sec &&
+                  stamp.changed.tv_sec + kStampResolution < now.tv_sec,
+              std::make_shared<const DirectoryListing>(std::move(names), given,
+                                                       told ? &stored : nullptr)};
+    // The oldest go first, till the others' names fit beside the new one.
+    std::size_t count = read.listing->Count();
+    for (const Kept& k : kept_) count += k.listing->Count();
+    while (!kept_.empty() && (kept_.size() + 1 > kKeptListings || count > kKeptNames)) {
+        count -= kept_.front().listing->Count();
+        kept_.erase(kept_.begin());
+    }
+    kept_.push_back(std::move(read));
+    listing = kept_.back().listing;
     return 0;
 }
 

@@ -1,6 +1,6 @@
 // One host directory as DOS sees it: its names in one block, each with its short name, the
-// directories first; and the listing read last, so that a change of directory and the search
-// that follows read the directory once.
+// directories first; and the listings read last, so that a change of directory and the search
+// that follows read the directory once, and a return to the directory just left reads nothing.
 #pragma once
 
 #include <sys/stat.h>
@@ -61,9 +61,9 @@ class ListingCache {
   public:
     explicit ListingCache(FileSystem& fileSystem) : fileSystem_(fileSystem) {}
     // The listing of a host directory; read again when the directory has changed since, or
-    // when it is another directory than the one read last. Entries whose kind the directory
-    // does not tell (links, unknown kinds) are examined; the short names its volume stores are
-    // asked for. Returns 0 or the errno of the failing call.
+    // when it is none of the few read last. Entries whose kind the directory does not tell
+    // (links, unknown kinds) are examined; the short names its volume stores are asked for.
+    // Returns 0 or the errno of the failing call.
     int Get(const std::string& path, const GivenAliases* given,
             std::shared_ptr<const DirectoryListing>& listing);
 
@@ -75,12 +75,19 @@ class ListingCache {
         timespec changed;
     };
 
+    struct Kept {
+        std::string path;
+        Stamp stamp{};
+        bool trusted = false;  // read long enough after its last change that a change shows
+        std::shared_ptr<const DirectoryListing> listing;
+    };
+    // Room for the directory shown, the one it was entered from and the one before, with
+    // their names together within a bound: the one read last is always kept.
+    static constexpr std::size_t kKeptListings = 3;
+    static constexpr std::size_t kKeptNames = 250'000;
+
     FileSystem& fileSystem_;
-    // Only the directory read last is kept: a listing ends when its directory is left.
-    std::string path_;
-    Stamp stamp_{};
-    bool trusted_ = false;  // read long enough after its last change that a change shows
-    std::shared_ptr<const DirectoryListing> listing_;
+    std::vector<Kept> kept_;  // the one used last at the end
 };
 
 }  // namespace platform::host

@@ -97,9 +97,9 @@ std::uint16_t EditorFiles::ChangeDir(std::string_view path) {
     return files_.ChangeDir(path);
 }
 
-std::uint16_t EditorFiles::FindFirst(std::string_view mask, std::uint8_t attributes,
-                                     SearchRec& rec) {
-    return files_.FindFirst(mask, attributes, rec);
+std::uint16_t EditorFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+                                     std::uint8_t reported) {
+    return files_.FindFirst(mask, attributes, rec, reported);
 }
 
 std::uint16_t EditorFiles::FindNext(SearchRec& rec) {

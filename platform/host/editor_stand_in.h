@@ -56,8 +56,8 @@ class EditorFiles final : public DosFiles {
 
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
     std::uint16_t ChangeDir(std::string_view path) override;
-    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
-                            SearchRec& rec) override;
+    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+                            std::uint8_t reported = attr::kEvery) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosFilePath ExpandPath(std::string_view name) override;
     DosPathList TypedPath(std::string_view typed) override;

@@ -53,10 +53,12 @@ void HostBackend::WriteStandardOutput(std::string_view cp437) {
 
 void HostBackend::Terminate(std::uint8_t exitCode, const Pc& pc) {
     terminal_.Restore();
-    // The only end with a colour display and this code is "no EGA/VGA": a terminal too small.
-    if (exitCode == exit_code::kUnsuitableDisplay && display_.colourDisplay && !display_.egaOrVga) {
+    // The only ends with this code and a display that failed its checks are "no colour" and
+    // "no EGA/VGA" (a terminal too small); each says after its text what is missing.
+    if (exitCode == exit_code::kUnsuitableDisplay && !display_.colourDisplay)
+        SayOnStandardError(terminal_.ColourAdvice());
+    else if (exitCode == exit_code::kUnsuitableDisplay && !display_.egaOrVga)
         SayOnStandardError(terminal_.SizeAdvice());
-    }
     if (const std::string notice = dosEmulator_.EndNotice(); !notice.empty())
         SayOnStandardError(notice);
     shellHandOver_.Deliver(exitCode, pc);

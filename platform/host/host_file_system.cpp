@@ -98,6 +98,17 @@ int PosixFileSystem::EntryStatus(const DirectoryFd& directory, const std::string
     return fstatat(directory.Get(), terminated, &status, 0) == 0 ? 0 : errno;
 }
 
+void FileSystem::ExamineKinds(const std::string& path, NameBlock& names) {
+    for (std::size_t i = 0; i < names.Count(); ++i) {
+        if (names.kinds[i] != DT_LNK && names.kinds[i] != DT_UNKNOWN) continue;
+        struct stat target {};
+        int error = EntryStatus(names.directory, path, names.Name(i), target);
+        names.kinds[i] = error == 0        ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
+                         : error == EACCES ? static_cast<std::uint8_t>(DT_REG)
+                                           : kUnreachable;
+    }
+}
+
 int FileSystem::StoredShortNames(const DirectoryFd&, const std::string&, StoredNames& names) {
     names = StoredNames();
     return ENOTTY;

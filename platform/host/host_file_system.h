@@ -54,6 +54,10 @@ struct NameBlock {
     void Add(std::string_view name, std::uint8_t kind);
 };
 
+// The kind a link, or an entry whose kind the directory did not tell, takes when examining it
+// fails: it leads nowhere, or in a loop.
+inline constexpr std::uint8_t kUnreachable = 0xFF;
+
 // The short names a volume stores for a directory's entries, each beside its host name, as the
 // volume's driver reports them (in the host names' encoding, maybe in lower case).
 struct StoredNames {
@@ -84,6 +88,11 @@ class FileSystem {
     // `directory` (a NameBlock's) when that is open, else by its path. Returns 0 or an errno.
     virtual int EntryStatus(const DirectoryFd& directory, const std::string& path,
                             std::string_view name, struct stat& status);
+    // For each link and each entry of unknown kind (DT_LNK, DT_UNKNOWN) of `names`, listed from
+    // the directory at `path`, the kind of what it leads to: DT_REG where the directory may be
+    // read but not searched, kUnreachable where examining it fails otherwise. Nothing else is
+    // examined.
+    virtual void ExamineKinds(const std::string& path, NameBlock& names);
     // The short names stored for the entries of the directory at `path`, asked of `directory`
     // (a NameBlock's) while it is open: on a FAT volume (vfat, msdos) the names the volume holds.
     // Returns 0, or an errno: ENOTTY where the file system stores none or does not tell.

@@ -85,8 +85,8 @@ FileSystem& SystemFileSystem() {
     return fileSystem;
 }
 
-// The attributes of an entry by the kind its directory reports, for what cannot be examined:
-// the user's right to write is not known, so a file is not marked read-only.
+// The attributes of an entry by its kind, for what is not or cannot be examined: the user's
+// right to write is not known, so a file is not marked read-only.
 std::uint8_t KindAttributes(std::string_view hostName, std::uint8_t kind) {
     std::uint8_t attributes = kind == DT_DIR ? attr::kDirectory
                               : kind == DT_REG || kind == DT_LNK || kind == DT_UNKNOWN
@@ -335,7 +335,8 @@ std::uint16_t HostFiles::ChangeDir(std::string_view path) {
     return 0;
 }
 
-std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec) {
+std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+                                   std::uint8_t reported) {
     RefreshDrives();
     std::size_t dirEnd = mask.find_last_of("\\/:");
     dirEnd = dirEnd == std::string_view::npos ? 0 : dirEnd + 1;
@@ -352,6 +353,7 @@ std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attribute
     search.given = &given_[walk.host];
     search.pattern = std::string(mask.substr(dirEnd));
     search.attributes = attributes;
+    search.reported = reported;
     search.root = walk.depth == 0;
     search.readOnlyMount = fileSystem_.MountedReadOnly(walk.host);
     rec.handle = search.handle;
@@ -383,6 +385,8 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         }
         const ListedEntry& entry = listing.Reported(position - dotEntries);
         if (entry.alias.Empty() || !MatchesMask(entry.alias.View(), search.pattern)) continue;
+        // Dangling and looping links were found out when listed.
+        if (entry.kind == kUnreachable) continue;
         // A hidden entry is left out before it is examined, except on FAT, where only the
         // volume tells.
         bool hidden = entry.hostName[0] == '.' && !listing.OnFatVolume();
@@ -402,12 +406,13 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
     }
 }
 
-// A directory is all its kind says; a file is examined for whether it can be written and for
-// what it is. On a FAT volume hidden and system are the volume's, a leading dot meaning nothing.
+// A directory is all its kind says, and so is every other entry where the caller reads no
+// read-only bit; else a file is examined for whether it can be written and for what it is. On a
+// FAT volume hidden and system are the volume's, a leading dot meaning nothing.
 int HostFiles::ListedAttributes(const Search& search, const ListedEntry& entry,
                                 std::uint8_t& attributes) const {
     int error = 0;
-    if (entry.kind == DT_DIR) {
+    if (entry.kind == DT_DIR || (search.reported & attr::kReadOnly) == 0) {
         attributes = KindAttributes(entry.hostName, entry.kind);
     } else {
         struct stat status {};

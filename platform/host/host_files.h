@@ -39,8 +39,8 @@ class HostFiles : public DosFiles, public HostPaths {
 
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
     std::uint16_t ChangeDir(std::string_view path) override;
-    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
-                            SearchRec& rec) override;
+    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+                            std::uint8_t reported = attr::kEvery) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosFilePath ExpandPath(std::string_view name) override;
     DosPathList TypedPath(std::string_view typed) override;
@@ -88,6 +88,7 @@ class HostFiles : public DosFiles, public HostPaths {
         GivenAliases* given = nullptr;
         std::string pattern;
         std::uint8_t attributes = 0;
+        std::uint8_t reported = attr::kEvery;
         bool root = false;
         bool readOnlyMount = false;
     };

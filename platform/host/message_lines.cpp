@@ -1,5 +1,6 @@
 #include "platform/host/message_lines.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <vector>
@@ -11,7 +12,6 @@ namespace platform::host {
 namespace {
 
 constexpr std::string_view kPrefix = "torlane: ";
-constexpr std::size_t kWidth = 79;
 
 // Columns on a terminal: UTF-8 continuation bytes take none.
 std::size_t Columns(std::string_view text) {
@@ -55,13 +55,15 @@ std::vector<std::string_view> Words(std::string_view message) {
 
 }  // namespace
 
-std::string MessageLines(std::string_view message) {
+std::string MessageLines(std::string_view message, std::size_t terminalColumns) {
+    // The last column stays free: a line that fills it wraps early in some terminals.
+    const std::size_t width = terminalColumns > 0 ? terminalColumns - 1 : 0;
     std::string text(kPrefix);
     std::size_t column = kPrefix.size();
     bool lineEmpty = true;
     for (std::string_view word : Words(message)) {
-        const std::size_t width = Columns(word);
-        if (!lineEmpty && column + 1 + width > kWidth) {
+        const std::size_t wordColumns = Columns(word);
+        if (!lineEmpty && column + 1 + wordColumns > width) {
             text.append("\n").append(kPrefix.size(), ' ');
             column = kPrefix.size();
             lineEmpty = true;
@@ -71,14 +73,17 @@ std::string MessageLines(std::string_view message) {
             ++column;
         }
         text.append(word);
-        column += width;
+        column += wordColumns;
         lineEmpty = false;
     }
     return text += '\n';
 }
 
 void SayOnStandardError(std::string_view message) {
-    WriteAll(STDERR_FILENO, MessageLines(message));
+    winsize size{};
+    const bool terminal = ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
+    WriteAll(STDERR_FILENO,
+             MessageLines(message, terminal ? size.ws_col : kColumnsWithoutTerminal));
 }
 
 }  // namespace platform::host

@@ -26,6 +26,8 @@ struct CursorShapes {
 inline constexpr CursorShapes kDecCursorShapes{"\x1b[3 q", "\x1b[1 q"};
 // The Linux console's own sequence.
 inline constexpr CursorShapes kLinuxCursorShapes{"\x1b[?2c", "\x1b[?6c"};
+// A terminal whose cursor style cannot be given back keeps the user's shape.
+inline constexpr CursorShapes kUsersCursorShape{"", ""};
 
 class Presenter {
   public:
@@ -42,6 +44,11 @@ class Presenter {
     // The terminal's size, which places the 80 x 25 screen (ScreenPlacement); the next render
     // repaints in full, the border with it.
     void Resize(TerminalSize size);
+    // How the shape is set from now on.
+    void SetCursorShapes(CursorShapes shapes) {
+        shapes_ = shapes;
+        shown_.cursorShape = CursorShape::kUnknown;
+    }
     // Whether the next render clears the terminal and sends every cell.
     bool RepaintsInFull(const Pc& pc) const;
     // The terminal shows what a child program left. Video memory as it stands counts as

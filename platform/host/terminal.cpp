@@ -42,6 +42,9 @@ constexpr std::uint16_t kRepaintKey = keys::CharacterKey(0x0C);
 // Ctrl-Z suspends, where a shell with job control can bring Torlane back.
 constexpr std::uint16_t kSuspendKey = keys::CharacterKey(0x1A);
 constexpr std::size_t kReadChunk = 4096;
+// Every terminal at hand answers within a few milliseconds, and one that never answers delays
+// the first frame no more than this.
+constexpr Millis kAnswerWait = 200;
 // Longer than the program ever takes to handle a key and draw, shorter than a person notices.
 constexpr Millis kBusyBeforeTypeAhead = 250;
 
@@ -77,10 +80,10 @@ termios RawModes(termios modes) {
 Terminal::Terminal()
     : fd_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)),
       caps_(LookUpTerminal(std::getenv("TERM"),
-                           std::getenv("STY") != nullptr && std::getenv("TMUX") == nullptr)),
+                           InGnuScreenWindow(std::getenv("STY"), std::getenv("TMUX")))),
       glyphs_(nl_langinfo(CODESET), caps_.lineDrawing),
       presenter_(glyphs_,
-                 caps_.family == TerminalFamily::kLinux ? kLinuxCursorShapes : kDecCursorShapes,
+                 caps_.family == TerminalFamily::kLinux ? kLinuxCursorShapes : kUsersCursorShape,
                  caps_.eraseCharacters),
       decoder_(HighBytesForCodeset(nl_langinfo(CODESET))),
       // A shell with job control runs each job in a process group of its own. The group of the
@@ -89,6 +92,8 @@ Terminal::Terminal()
       // discarded by the kernel.
       suspendable_(getpgrp() != getsid(0)) {
     palette_ = PaletteFor(caps_, std::getenv("TORLANE_PALETTE"));
+    // The console's own sequence for its default cursor, which its entry does not name.
+    if (caps_.family == TerminalFamily::kLinux) cursorGiveBack_ = "\x1b[?0c";
     BuildSequences();
 }
 
@@ -106,7 +111,7 @@ void Terminal::BuildSequences() {
     giveBackLook_ = kMouseOff;
     giveBackLook_ += kChildModesOff;
     giveBackLook_ += kPlainLook;
-    giveBackLook_ += caps_.defaultCursor;
+    giveBackLook_ += cursorGiveBack_;
     giveBackLook_ += kShowCursor;
     giveBackLook_ += kAutowrapOn;
     giveBackLook_ += palette_.reset;
@@ -117,18 +122,55 @@ void Terminal::BuildSequences() {
     restoreSequence_ = giveBackLook_ + leaveSequence_;
 }
 
-// The user's colours, where the terminal cannot reset them itself; keys typed meanwhile are
-// kept.
-void Terminal::AskForColours() {
-    Write(palette_.query);
-    signals::DrainInput(fd_);
+void Terminal::AskTerminal() {
+    const char* setting = std::getenv("TORLANE_PALETTE");
+    Questions questions = QuestionsFor(caps_, KeepsPalette(setting));
+    if (questions.text.empty()) return;
+    Write(questions.text);
+    std::string received;
     std::string others;
-    std::string reset = ResetFromAnswers(signals::TakeKeptInput(), others);
-    if (!reset.empty()) {
-        palette_.reset = reset;
-        BuildSequences();
+    Answers answers;
+    Millis end = MonotonicMs() + kAnswerWait;
+    for (;;) {
+        answers = {};
+        others.clear();
+        TakeAnswers(received, answers, others);
+        Millis left = end - MonotonicMs();
+        if (answers.Complete(questions) || left <= 0) break;
+        pollfd p{fd_, POLLIN, 0};
+        int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || !(p.revents & POLLIN)) break;
+        char buffer[kReadChunk];
+        ssize_t n = read(fd_, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        received.append(buffer, static_cast<std::size_t>(n));
     }
+    awaitingAnswers_ = !answers.last;
+    palette_ = PaletteFor(caps_, setting, answers.colours);
+    if (answers.cursorStyle >= 0) {
+        cursorGiveBack_ = "\x1b[" + std::to_string(answers.cursorStyle) + " q";
+        presenter_.SetCursorShapes(kDecCursorShapes);
+    }
+    BuildSequences();
     decoder_.Feed(others, MonotonicMs());
+}
+
+ssize_t Terminal::ReadInput(char* buffer, std::size_t size) {
+    ssize_t n = read(fd_, buffer, size);
+    if (n <= 0) return n;
+    std::string_view bytes(buffer, static_cast<std::size_t>(n));
+    if (!awaitingAnswers_) {
+        decoder_.Feed(bytes, MonotonicMs());
+        return n;
+    }
+    Answers late;
+    std::string others;
+    TakeAnswers(bytes, late, others);
+    awaitingAnswers_ = !late.last;
+    decoder_.Feed(others, MonotonicMs());
+    return n;
 }
 
 Terminal::~Terminal() {
@@ -149,6 +191,10 @@ std::string Terminal::SizeAdvice() const {
            std::to_string(probedSize_.rows) + ", and " + std::to_string(kColumns) + " x " +
            std::to_string(kFewestRows) +
            " is needed: enlarge the window (inside tmux or screen, the pane).";
+}
+
+std::string Terminal::ColourAdvice() const {
+    return NoColourAdvice(fd_ >= 0, std::getenv("TERM"), caps_);
 }
 
 TerminalSize Terminal::QuerySize() const {
@@ -199,7 +245,7 @@ void Terminal::EnterFullScreen(std::string& out) {
         installed_ = true;
     }
     SetRaw();
-    if (first && !palette_.query.empty()) AskForColours();
+    if (first) AskTerminal();
     Resize();
     signals::TakeResized();
     out += resumeSequence_;
@@ -317,11 +363,8 @@ void Terminal::DropTypeAhead() {
     if (MonotonicMs() - lastReturn_ < kBusyBeforeTypeAhead) return;
     char buffer[kReadChunk];
     pollfd p{fd_, POLLIN, 0};
-    while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
-        ssize_t n = read(fd_, buffer, sizeof buffer);
-        if (n <= 0) break;
-        decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs());
-    }
+    while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN))
+        if (ReadInput(buffer, sizeof buffer) <= 0) break;
     decoder_.Events().clear();
 }
 
@@ -356,9 +399,8 @@ void Terminal::WaitForInput(Pc& pc, MouseDriver& mouse) {
             char buffer[kReadChunk];
             ssize_t n = 0;
             bool any = false;
-            while ((n = read(fd_, buffer, sizeof buffer)) > 0) {
+            while ((n = ReadInput(buffer, sizeof buffer)) > 0) {
                 any = true;
-                decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), MonotonicMs());
                 if (static_cast<std::size_t>(n) < sizeof buffer) break;
             }
             // Readable with nothing to read is a hang-up only when the terminal says so: a stop

@@ -13,6 +13,7 @@
 #include "platform/host/key_decoder.h"
 #include "platform/host/mouse_input.h"
 #include "platform/host/presenter.h"
+#include "platform/host/terminal_answers.h"
 #include "platform/host/terminal_caps.h"
 
 namespace platform::host {
@@ -30,6 +31,8 @@ class Terminal : public Display, public InputSource {
     // The message for standard error after "no EGA/VGA": the size found, the size needed, what
     // to do.
     std::string SizeAdvice() const;
+    // The message for standard error after "no colour": what is missing.
+    std::string ColourAdvice() const;
 
     void Present(const Pc& pc) override;
     // Leaves the alternate screen: the user's own screen is the DOS screen.
@@ -60,7 +63,11 @@ class Terminal : public Display, public InputSource {
     };
 
     void BuildSequences();
-    void AskForColours();
+    // Asks for the colours and the cursor's style before anything changes; waits for the
+    // answers a moment at most, keeping the keys typed meanwhile.
+    void AskTerminal();
+    // Reads what the terminal sent into the decoder, without answers that came late.
+    ssize_t ReadInput(char* buffer, std::size_t size);
     void EnterFullScreen(std::string& out);
     void Resize();
     // False once the terminal has hung up; nothing is sent to it after that.
@@ -84,6 +91,11 @@ class Terminal : public Display, public InputSource {
     KeyDecoder decoder_;
     MouseInput mouseInput_;
     Palette palette_;
+    // Gives the cursor the shape the user had (DECSCUSR as the terminal reported it, the Linux
+    // console's default); empty where it was never changed.
+    std::string cursorGiveBack_;
+    // Asked, and the last answer not yet seen: answers are taken out of the input.
+    bool awaitingAnswers_ = false;
     std::string giveBackLook_;
     std::string leaveSequence_;
     std::string restoreSequence_;

@@ -59,7 +59,6 @@ struct Terminfo {
     bool mouseKey = false;
     bool alternateCharset = false;
     bool eraseCharacters = false;
-    std::string resetCursor;  // Se, an extended capability
 };
 
 // A string capability, empty where the entry lacks it.
@@ -80,19 +79,27 @@ Terminfo ReadTerminfo(const char* term) {
     info.alternateCharset = smacs != nullptr && smacs != reinterpret_cast<char*>(-1);
     info.eraseCharacters =
         !StringCapability("ech").empty() && tigetflag(const_cast<char*>("bce")) > 0;
-    info.resetCursor = StringCapability("Se");
     del_curterm(cur_term);
     return info;
 }
 
 }  // namespace
 
+bool InGnuScreenWindow(const char* sty, const char* tmux) {
+    return sty != nullptr && tmux == nullptr;
+}
+
 TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen) {
     TerminalCaps caps;
-    if (term == nullptr || *term == 0 || std::string_view(term) == "dumb") return caps;
+    if (term == nullptr || *term == 0) return caps;
+    if (std::string_view(term) == "dumb") {
+        caps.inTerminfo = true;  // an entry everywhere, with no colours
+        return caps;
+    }
     caps.family = FamilyOf(term);
     bool known = caps.family != TerminalFamily::kOther;
     Terminfo info = ReadTerminfo(term);
+    caps.inTerminfo = info.found;
     if (info.found) {
         caps.colours = info.colours < 0 ? 0 : info.colours;
         caps.lineDrawing = known || info.alternateCharset;
@@ -111,14 +118,16 @@ TerminalCaps LookUpTerminal(const char* term, bool inGnuScreen) {
     caps.mouse = known && caps.family != TerminalFamily::kLinux && !inGnuScreen &&
                  (!info.found || info.mouseKey);
     caps.insideGnuScreen = inGnuScreen;
-    // The console's own sequence for its default cursor, which its entry does not name.
-    caps.defaultCursor = caps.family == TerminalFamily::kLinux ? "\x1b[?0c" : info.resetCursor;
     return caps;
 }
 
-Palette PaletteFor(const TerminalCaps& caps, const char* setting) {
+bool KeepsPalette(const char* setting) {
+    return setting != nullptr && std::string_view(setting) == "terminal";
+}
+
+Palette PaletteFor(const TerminalCaps& caps, const char* setting, const ReportedColours& reported) {
     Palette palette;
-    if (setting != nullptr && std::string_view(setting) == "terminal") return palette;
+    if (KeepsPalette(setting)) return palette;
     if (caps.family == TerminalFamily::kLinux) {
         // ESC ] P n rrggbb for each colour; ESC ] R the console's own palette.
         for (int n = 0; n < 16; ++n) {
@@ -143,37 +152,12 @@ Palette PaletteFor(const TerminalCaps& caps, const char* setting) {
         AppendHex(palette.set, rgb & 0xFF, 2);
         palette.set += close;
         palette.reset += open;
-        palette.reset += "104;" + std::to_string(n);
+        const std::string& user = reported[static_cast<std::size_t>(n)];
+        palette.reset += (user.empty() ? "104;" : "4;") + std::to_string(n);
+        if (!user.empty()) palette.reset += ";" + user;
         palette.reset += close;
     }
-    if (caps.family == TerminalFamily::kRxvt)
-        for (int n = 0; n < 16; ++n) palette.query += "\x1b]4;" + std::to_string(n) + ";?\a";
     return palette;
-}
-
-std::string ResetFromAnswers(std::string_view answers, std::string& others) {
-    constexpr std::string_view kAnswer = "\x1b]4;";
-    std::string reset;
-    while (!answers.empty()) {
-        std::size_t start = answers.find(kAnswer);
-        others.append(answers.substr(0, start));
-        if (start == std::string_view::npos) break;
-        answers.remove_prefix(start);
-        std::size_t end = answers.find_first_of("\a\x1b", kAnswer.size());
-        if (end == std::string_view::npos) break;  // cut short: no colour to trust
-        std::size_t length = answers[end] == '\a' ? end + 1 : end + 2;  // BEL or ESC backslash
-        std::string_view body = answers.substr(kAnswer.size(), end - kAnswer.size());
-        // n;rgb:... only: a number, then a colour without controls.
-        std::size_t semicolon = body.find(';');
-        bool printable = std::all_of(body.begin(), body.end(), [](char c) {
-            return static_cast<unsigned char>(c) >= 0x20 && c != 0x7F;
-        });
-        if (printable && semicolon != std::string_view::npos && semicolon > 0 &&
-            body.find_first_not_of("0123456789") == semicolon)
-            reset += std::string(kAnswer) + std::string(body) + '\a';
-        answers.remove_prefix(std::min(length, answers.size()));
-    }
-    return reset;
 }
 
 PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int width, int height) {
@@ -183,6 +167,22 @@ PcConfig CheckDisplay(bool controllingTerminal, const TerminalCaps& caps, int wi
     bool tooSmall = (width > 0 && width < kColumns) || (height > 0 && height < kFewestRows);
     config.egaOrVga = !tooSmall;
     return config;
+}
+
+std::string NoColourAdvice(bool controllingTerminal, const char* term, const TerminalCaps& caps) {
+    constexpr std::string_view kSetTerm =
+        ": set TERM to the terminal's type (xterm-256color, say).";
+    if (!controllingTerminal)
+        return "there is no terminal (/dev/tty cannot be opened): run Torlane in one.";
+    if (term == nullptr || *term == 0)
+        return std::string("TERM is not set") + std::string(kSetTerm);
+    const std::string type = std::string("the terminal type ") + term;
+    if (!caps.inTerminfo && caps.colours < kMinimumColours)
+        return type + " is unknown to terminfo" + std::string(kSetTerm);
+    const std::string count =
+        caps.colours > 0 ? "only " + std::to_string(caps.colours) + " colours" : "no colours";
+    return type + " has " + count + ", and Torlane needs at least " +
+           std::to_string(kMinimumColours) + std::string(kSetTerm);
 }
 
 }  // namespace platform::host

@@ -151,7 +151,7 @@ std::uint16_t VirtualFiles::ChangeDir(std::string_view path) {
 }
 
 std::uint16_t VirtualFiles::FindFirst(std::string_view mask, std::uint8_t attributes,
-                                      SearchRec& rec) {
+                                      SearchRec& rec, std::uint8_t) {
     DosPath dirPart;
     CountedText<8> name;
     CountedText<4> ext;

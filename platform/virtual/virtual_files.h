@@ -63,8 +63,8 @@ class VirtualFiles : public DosFiles {
     // --- Services ---
     std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
     std::uint16_t ChangeDir(std::string_view path) override;
-    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes,
-                            SearchRec& rec) override;
+    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+                            std::uint8_t reported = attr::kEvery) override;
     std::uint16_t FindNext(SearchRec& rec) override;
     DosFilePath ExpandPath(std::string_view name) override;
     DosPathList TypedPath(std::string_view typed) override;

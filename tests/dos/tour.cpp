@@ -1,6 +1,7 @@
 #include "tour.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -115,7 +116,7 @@ Tour::~Tour() {
 }
 
 fs::path Tour::HostPath(std::string_view dosPath) const {
-    fs::path host = root_ / "c";
+    fs::path host = root_ / std::string(1, static_cast<char>(std::tolower(dosPath[0])));
     std::string rest(dosPath.substr(3));  // after "C:\"
     std::size_t start = 0;
     while (start < rest.size()) {
@@ -125,6 +126,11 @@ fs::path Tour::HostPath(std::string_view dosPath) const {
         start = end + 1;
     }
     return host;
+}
+
+void Tour::Mount(char letter, platform::DriveKind kind) {
+    fs::create_directories(root_ / std::string(1, static_cast<char>(std::tolower(letter))));
+    mounts_.emplace_back(letter, kind);
 }
 
 void Tour::Directory(std::string_view dosPath) {
@@ -153,15 +159,16 @@ void Tour::PrepareHarness() const {
                   fs::copy_options::overwrite_existing);
     fs::copy_file(program, d / program.filename(), fs::copy_options::overwrite_existing);
     std::ofstream script(d / "SCRIPT.BIN", std::ios::binary);
-    const std::uint8_t head[9] = {static_cast<std::uint8_t>(now.year & 0xFF),
-                                  static_cast<std::uint8_t>(now.year >> 8),
-                                  now.month,
-                                  now.day,
-                                  now.dayOfWeek,
-                                  now.hour,
-                                  now.minute,
-                                  now.second,
-                                  now.hundredths};
+    const std::uint8_t head[10] = {static_cast<std::uint8_t>(now.year & 0xFF),
+                                   static_cast<std::uint8_t>(now.year >> 8),
+                                   now.month,
+                                   now.day,
+                                   now.dayOfWeek,
+                                   now.hour,
+                                   now.minute,
+                                   now.second,
+                                   now.hundredths,
+                                   static_cast<std::uint8_t>(mouse)};
     script.write(reinterpret_cast<const char*>(head), sizeof head);
     for (const Event& e : events) {
         const auto a = static_cast<std::uint16_t>(e.a);
@@ -183,10 +190,16 @@ Outcome Tour::OnTestMachine() const {
     vm.config.colourDisplay = machine != Machine::kHercules;
     vm.config.egaOrVga = machine == Machine::kVga;
     vm.config.equipmentWord = kDosboxEquipment;
+    vm.mouseDriver = mouse == Mouse::kDriver;
     Mirror(vm, 'C', root_ / "c", "C:\\");
     vm.drive('C').rootDotEntries = true;
     vm.AddDrive('D').rootDotEntries = true;
     Mirror(vm, 'D', root_ / "d", "D:\\");
+    for (auto [letter, kind] : mounts_) {
+        vm.AddDrive(letter, kind).rootDotEntries = true;
+        Mirror(vm, letter, root_ / std::string(1, static_cast<char>(std::tolower(letter))),
+               std::string(1, letter) + ":\\");
+    }
     vm.AddDrive('Z');
     vm.SetCurrentDirectory(startDirectory);
     vm.commandTail = arguments.empty() ? "" : " " + arguments;

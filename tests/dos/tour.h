@@ -31,6 +31,10 @@ struct Event {
     std::int16_t a = 0, b = 0;
 };
 
+// The mouse driver the driver gives the program: its own, or none, the vector empty or at a
+// bare IRET.
+enum class Mouse : std::uint8_t { kDriver = 0, kEmptyVector = 1, kBareIret = 2 };
+
 // Child programs of the fixtures, as the tour puts them into its tree.
 enum class Child {
     kEchoTail,      // writes its command tail and a new line on standard output, ends with 0
@@ -71,7 +75,10 @@ class Tour {
     Tour(const Tour&) = delete;
     Tour& operator=(const Tour&) = delete;
 
-    // --- The tree, by DOS path on drive C: (upper-case 8.3 names) ---
+    // --- The tree, by DOS path (upper-case 8.3 names): on C:, or on a drive mounted below ---
+    // A further drive: a diskette drive (A: or B:), a CD-ROM drive of the CD-ROM extensions or
+    // a hard disk, over a directory of its own.
+    void Mount(char letter, platform::DriveKind kind);
     void Directory(std::string_view dosPath);
     void File(std::string_view dosPath, std::string_view content = "text\r\n");
     void Program(std::string_view dosPath, Child child);
@@ -80,6 +87,7 @@ class Tour {
     // The program under test, started from drive D: by its file name.
     std::filesystem::path program;
     Machine machine = Machine::kVga;
+    Mouse mouse = Mouse::kDriver;
     std::string startDirectory = "C:\\";
     std::string arguments;        // after the program's name, as typed ("/DN")
     std::string path = "Z:\\";    // the DOS PATH
@@ -110,6 +118,7 @@ class Tour {
     Outcome OnTestMachine() const;
     // Empty `error` when DOSBox ran to its end.
     Outcome InDosbox(std::string& error) const;
+    const std::vector<std::pair<char, platform::DriveKind>>& mounts() const { return mounts_; }
 
     const std::filesystem::path& root() const { return root_; }
 
@@ -117,6 +126,7 @@ class Tour {
     std::string name_;
     std::filesystem::path root_;  // holds c/ and d/
     std::vector<std::pair<std::string, Child>> children_;
+    std::vector<std::pair<char, platform::DriveKind>> mounts_;
 
     std::filesystem::path HostPath(std::string_view dosPath) const;
     void PrepareHarness() const;

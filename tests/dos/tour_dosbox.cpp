@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -72,6 +73,20 @@ Screen ScreenFrom(std::string_view bytes) {
     return s;
 }
 
+// The mount lines of the tour's further drives.
+std::string Mounts(const Tour& t, const fs::path& root) {
+    std::string lines;
+    for (auto [letter, kind] : t.mounts()) {
+        const char lower = static_cast<char>(std::tolower(letter));
+        lines +=
+            std::string("mount ") + lower + " \"" + (root / std::string(1, lower)).string() + "\"";
+        if (kind == platform::DriveKind::kDiskette) lines += " -t floppy";
+        if (kind == platform::DriveKind::kCdRom) lines += " -t cdrom";
+        lines += "\n";
+    }
+    return lines;
+}
+
 std::string Conf(const Tour& t, Machine machine, const fs::path& root) {
     std::string command = "d:\\" + t.program.filename().string();
     if (!t.arguments.empty()) command += " " + t.arguments;
@@ -84,8 +99,9 @@ std::string Conf(const Tour& t, Machine machine, const fs::path& root) {
            "[autoexec]\n@echo off\n"
            "mount c \"" +
            (root / "c").string() + "\"\n" + "mount d \"" + (root / "d").string() + "\"\n" +
-           "set PATH=" + t.path + "\n" + "d:\\tourdrv.com\n" + Drive(t.startDirectory) + "\n" +
-           "cd " + t.startDirectory + "\n" + "cls\n" + command + "\n" + "exit\n";
+           Mounts(t, root) + "set PATH=" + t.path + "\n" + "d:\\tourdrv.com\n" +
+           Drive(t.startDirectory) + "\n" + "cd " + t.startDirectory + "\n" + "cls\n" + command +
+           "\n" + "exit\n";
 }
 
 }  // namespace

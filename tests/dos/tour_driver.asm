@@ -12,7 +12,8 @@
 ;   each execute (4B00h) and each end of a process (00h, 31h, 4Ch) is recorded.
 ;
 ; SCRIPT.BIN: the date and time (year word, month, day, weekday, hour, minute, second,
-; hundredths: 9 bytes), then events of 5 bytes: kind byte, two words a and b.
+; hundredths: 9 bytes), the mouse (0 the driver below, 1 no driver: an empty vector, 2 no
+; driver: a vector at a bare IRET), then events of 5 bytes: kind byte, two words a and b.
 ;   1 key (a: the key word)    2 pointer to a,b      3 left press on cell a,b (1-based)
 ;   4 wheel by a notches (signed, positive towards the user)   5 a left presses on cell 1,1
 ;   6 the clock on by a hundredths (within the day)
@@ -43,6 +44,7 @@ hour    db      0
 minute  db      0
 second  db      0
 hundred db      0
+mouse   db      0
 events  dw      0                               ; events in the script
 next    dw      0                               ; the next one to deliver
 busy    db      0                               ; inside our own DOS calls
@@ -485,7 +487,7 @@ install:
         jc      fail
         mov     bx, ax
         mov     ah, 3Fh
-        mov     cx, 9
+        mov     cx, 10
         mov     dx, datetime
         int     21h
         mov     ah, 3Fh
@@ -522,9 +524,22 @@ install:
         mov     ax, 2516h
         mov     dx, int16
         int     21h
-        mov     ax, 2533h
         mov     dx, int33
+        cmp     byte [mouse], 2
+        jne     .vector
+        mov     dx, int33.iret
+.vector:
+        mov     ax, 2533h
+        cmp     byte [mouse], 1
+        jne     .set33
+        push    ds
+        xor     dx, dx
+        mov     ds, dx
         int     21h
+        pop     ds
+        jmp     .hooked
+.set33: int     21h
+.hooked:
         mov     ax, 2521h
         mov     dx, int21
         int     21h

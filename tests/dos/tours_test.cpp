@@ -4,7 +4,9 @@
 // sides alike does not pass.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/keys.h"
 #include "platform/virtual/screen_text.h"
@@ -27,7 +29,15 @@ std::string Row(const tour::Screen& s, int row) {
     return text;
 }
 
-class DosTour : public ::testing::Test {
+// Screen text anywhere on the screen.
+bool Shows(const tour::Screen& s, std::string_view text) {
+    for (int row = 1; row <= platform::kRows; ++row)
+        if (RowText(s.video, row).find(text) != std::string::npos) return true;
+    return false;
+}
+
+template <class Base>
+class Tours : public Base {
   protected:
     void SetUp() override {
         if (std::string_view(TORLANE_EXE).empty()) GTEST_SKIP() << "this build has no TORLANE.EXE";
@@ -51,6 +61,7 @@ class DosTour : public ::testing::Test {
         for (int i = 0; i < times; ++i) t.Key(key);
     }
 };
+using DosTour = Tours<::testing::Test>;
 
 TEST_F(DosTour, StartAndEscAtThePrompt) {
     t.File("C:\\README.TXT");
@@ -105,6 +116,26 @@ TEST_F(DosTour, DirectoryOf600EntriesPagesAndLetters) {
     EXPECT_EQ(out.exitCode, 0);
 }
 
+// A diskette drive and a CD-ROM drive of the CD-ROM extensions beside the hard disks: their
+// lines, and each listed when chosen.
+TEST_F(DosTour, DriveLinesOfEachKind) {
+    t.Mount('A', platform::DriveKind::kDiskette);
+    t.File("A:\\FLOPPY.TXT");
+    t.Mount('E', platform::DriveKind::kCdRom);
+    t.File("E:\\SETUP.EXE");
+    t.File("C:\\HARD.TXT");
+    t.Key(keys::kEnter);
+    t.Key(keys::kEnd);
+    t.Key(keys::CharacterKey('a'));
+    t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey('e'));
+    t.Key(keys::kEnter);
+    t.Key(keys::kF1);
+    Outcome out = Play();
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.currentDir, "E:\\");
+}
+
 TEST_F(DosTour, ProgramWithParametersAndANonzeroExitCode) {
     t.Program("C:\\PROG\\ECHO7.COM", Child::kEchoTailFail);
     t.startDirectory = "C:\\PROG";
@@ -126,21 +157,63 @@ TEST_F(DosTour, ProgramWithParametersAndANonzeroExitCode) {
     EXPECT_EQ(Row(weiter, 1), "eins /zwei");
 }
 
-TEST_F(DosTour, FileOpenedInTheEditorAlongPath) {
+// The editor along PATH, as it ends: the file's full path its command tail, and the box that
+// follows when it cannot start or fails.
+struct EditorCase {
+    const char* name;
+    std::optional<Child> editor;  // C:\TOOLS\EDIT.COM
+    const char* box;              // the message after it, "" for none
+};
+constexpr EditorCase kEditorCases[] = {
+    {"Ends", Child::kEchoTail, ""},
+    {"Fails", Child::kEchoTailFail, "Editor vorzeitig beendet"},
+    {"Missing", std::nullopt, "Kann EDIT nicht ausführen!"},
+};
+class EditorTour : public Tours<::testing::TestWithParam<EditorCase>> {};
+
+TEST_P(EditorTour, OpensTheFileAlongPath) {
+    const EditorCase& c = GetParam();
     t.File("C:\\DOCS\\README.TXT");
-    t.Program("C:\\TOOLS\\EDIT.COM", Child::kEchoTail);
+    t.Directory("C:\\TOOLS");
+    if (c.editor) t.Program("C:\\TOOLS\\EDIT.COM", *c.editor);
     t.path = "Z:\\;C:\\TOOLS";
     t.startDirectory = "C:\\DOCS";
     t.Key(keys::kEnter);
     t.Key(keys::CharacterKey('r'));
     t.Key(keys::kEnter);
     t.Key(keys::kEnter);  // Datei ausführen: the editor
+    if (*c.box != '\0') t.Key(keys::kEnter);
     t.Key(keys::kEsc);
     Outcome out = Play();
     EXPECT_EQ(out.exitCode, 0);
-    ASSERT_EQ(out.executions.size(), 1U);
-    EXPECT_EQ(out.executions[0].path, "C:\\TOOLS\\EDIT.COM");
-    EXPECT_EQ(out.executions[0].commandTail, "C:\\DOCS\\README.TXT");
+    if (c.editor) {
+        ASSERT_EQ(out.executions.size(), 1U);
+        EXPECT_EQ(out.executions[0].path, "C:\\TOOLS\\EDIT.COM");
+        EXPECT_EQ(out.executions[0].commandTail, "C:\\DOCS\\README.TXT");
+    }
+    if (*c.box != '\0') {
+        ASSERT_GE(out.waits.size(), 2U);
+        EXPECT_TRUE(Shows(out.waits[out.waits.size() - 2], c.box));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Editor, EditorTour, ::testing::ValuesIn(kEditorCases),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Paths typed at the prompt that cannot be shown: a directory that is not there and a drive
+// that DOS rejects; each gives its box and the prompt again.
+TEST_F(DosTour, TypedPathsThatCannotBeShown) {
+    t.File("C:\\README.TXT");
+    t.Key(keys::kBackspace);
+    t.Type("C:\\NOPE\\*");
+    t.Key(keys::kEnter);
+    t.Key(keys::kEnter);
+    for (int i = 0; i < 11; ++i) t.Key(keys::kBackspace);  // C:\\NOPE\\*.*
+    t.Type("Q:\\*");
+    t.Key(keys::kEnter);
+    t.Key(keys::kEnter);
+    t.Key(keys::kEsc);
+    Outcome out = Play();
+    EXPECT_EQ(out.exitCode, 0);
 }
 
 TEST_F(DosTour, ProgramThatCannotStart) {
@@ -262,5 +335,34 @@ TEST_F(DosTour, ClicksAndTheWheel) {
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_EQ(out.currentDir, "C:\\LIST\\SUB");
 }
+
+// Without a mouse driver (the vector empty, or at a bare IRET) presses and the wheel do nothing
+// and the keys work as before.
+class NoMouseTour : public Tours<::testing::TestWithParam<tour::Mouse>> {};
+
+TEST_P(NoMouseTour, PressesAndTheWheelDoNothing) {
+    t.mouse = GetParam();
+    t.File("C:\\WORK\\ONE.TXT");
+    t.File("C:\\WORK\\TWO.TXT");
+    t.startDirectory = "C:\\WORK";
+    t.PressOnCell(30, 13);
+    t.Key(keys::kEnter);
+    t.Wheel(3);
+    t.PressOnCell(kItemColumn + 2, kListTop + 3);
+    t.TickHundredths(100);
+    t.PressOnCell(kItemColumn + 2, kListTop + 3);
+    t.Key(keys::kDown);
+    t.Key(keys::kF1);
+    Outcome out = Play();
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.waits.size(), 8U);
+}
+INSTANTIATE_TEST_SUITE_P(Mouse, NoMouseTour,
+                         ::testing::Values(tour::Mouse::kEmptyVector, tour::Mouse::kBareIret),
+                         [](const auto& param) {
+                             return std::string(param.param == tour::Mouse::kEmptyVector
+                                                    ? "EmptyVector"
+                                                    : "BareIret");
+                         });
 
 }  // namespace

@@ -47,8 +47,9 @@ join_messages() {
         END { if (m != "") print m }'
 }
 messages_joined() { pane_text | join_messages; }
-# The lines, from standard input, that reach the 80th column: a message broken mid-word.
-lines_too_long() { awk 'length > 79'; }
+# The lines, from standard input, that reach the last column of a terminal that wide (80 unless
+# given): a message broken mid-word.
+lines_too_long() { awk -v columns="${1:-80}" 'length >= columns'; }
 # With the colours, so that a moved highlight counts as a change.
 pane_colours() { tm capture-pane -e -p -t main; }
 # Screen row n, from 1.

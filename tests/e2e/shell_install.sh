@@ -21,11 +21,13 @@ if command -v groff >/dev/null; then
     [[ -z $text ]] || fail "groff warns: $text"
 fi
 
-# Each integration file defines the function when its shell sources it.
+# Each integration file defines the function when its shell sources it; zsh's sets its hooks
+# around every command line instead.
 bash --norc --noprofile -c "source '$PREFIX/share/torlane/torlane.bash' && declare -F torlane >/dev/null" ||
     fail "torlane.bash defines no function"
-zsh -f -c "source '$PREFIX/share/torlane/torlane.zsh' && whence -w torlane | grep -q function" ||
-    fail "torlane.zsh defines no function"
+zsh -f -c "source '$PREFIX/share/torlane/torlane.zsh' &&
+    ((\${preexec_functions[(I)__torlane_preexec]} && \${precmd_functions[(I)__torlane_precmd]}))" ||
+    fail "torlane.zsh sets no hooks"
 fish --no-config -c "source '$PREFIX/share/torlane/torlane.fish'; and functions -q torlane" ||
     fail "torlane.fish defines no function"
 

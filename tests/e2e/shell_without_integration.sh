@@ -20,8 +20,8 @@ HINT="the shell integration is not loaded"
 hint_joined() { messages_joined | grep -F "torlane: $HINT"; }
 hint_fits() {
     local long
-    long=$(pane_text | sed -n "/torlane: $HINT/,\$p" | grep -v '^PROMPT>' | lines_too_long)
-    [[ -z $long ]] || fail "a line of the hint reaches column 80: $long"
+    long=$(joined_text | sed -n "/torlane: $HINT/,\$p" | grep -v "^PROMPT>" | lines_too_long "$(pane_flag pane_width)")
+    [[ -z $long ]] || fail "a line of the hint reaches the last column: $long"
 }
 
 for kind in bash zsh fish; do

@@ -25,8 +25,8 @@ palette_log() {
         $next = $n + 1;
         if ($next == 16) { print "$kind "; $next = 0 }'
 }
-# The last cursor shape sent: what the terminal is left with.
-last_cursor_shape() { grep -aoE $'\e\\[[0-9]* q' "$WORK/bytes" | tail -n 1 | cat -v; }
+# The cursor shapes sent.
+cursor_shapes() { grep -aoE $'\e\\[[0-9]* q' "$WORK/bytes" | cat -v | tr '\n' ' '; }
 
 start_pane 80 25
 tm pipe-pane -t main -o "cat >> $WORK/bytes"
@@ -56,9 +56,9 @@ keys Escape
 wait_for_text '^rc=0$' || fail "Esc did not end Torlane"
 expect_terminal_given_back "the end after a child"
 [ "$(palette_log)" = "set reset set set reset " ] || fail "palette at the end: $(palette_log)"
-# tmux's entry has Se, which gives the cursor its default shape back; DECSCUSR 0 is not it.
-grep -qaF $'\e[0 q' "$WORK/bytes" && fail "DECSCUSR 0 sent"
-[ "$(last_cursor_shape)" = '^[[2 q' ] || fail "the cursor not left as Se says: $(last_cursor_shape)"
+# tmux cannot be asked for the cursor's style, and its Se is the outer terminal's idea of a
+# default: the shape is never changed there.
+[ "$(cursor_shapes)" = "" ] || fail "cursor shapes sent inside tmux: $(cursor_shapes)"
 
 # SIGTERM gives the palette back too.
 : >"$WORK/bytes"

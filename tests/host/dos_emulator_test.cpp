@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -90,8 +89,13 @@ class DosEmulatorTest : public ::testing::Test {
     }
     // The record with the run's directory, made afresh for each run, as RUN.
     std::string Record() const {
-        return std::regex_replace(tree.Read("record"), std::regex("/torlane-dos\\.[A-Za-z0-9]{6}"),
-                                  "/RUN");
+        std::string record = tree.Read("record");
+        constexpr std::string_view kRunDir = "/torlane-dos.";
+        constexpr std::size_t kUniqueLetters = 6;
+        for (std::size_t at = record.find(kRunDir); at != std::string::npos;
+             at = record.find(kRunDir, at))
+            record.replace(at, kRunDir.size() + kUniqueLetters, "/RUN");
+        return record;
     }
     // The lines every emulator runs, after its own options.
     std::string Lines(const std::string& secureMode, const std::string& program) const {

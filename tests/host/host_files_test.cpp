@@ -2,9 +2,11 @@
 // as drive C:.
 #include "platform/host/host_files.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <filesystem>
@@ -28,18 +30,24 @@ namespace attr = platform::attr;
 namespace dos_error = platform::dos_error;
 
 // The real calls, with errors injected for chosen paths (an entry's by its path too), the listing
-// order reversed, short names fed as a FAT volume's for chosen directories, and the user's
-// credentials set by the test.
+// order reversed or its kinds left untold (as a network file system may), the listings and the
+// entries examined counted, time stamps aged so that a listing may be kept, short names fed as a
+// FAT volume's for chosen directories, and the user's credentials set by the test.
 class SeamFileSystem : public PosixFileSystem {
   public:
     std::map<std::string, int> failures;
     bool reverseListings = false;
+    bool unknownKinds = false;
+    bool agedStamps = false;  // every time stamp a minute older than it is
+    int listings = 0;
+    std::atomic<int> entryStatusCalls = 0;
     // By directory: host name and stored short name of each entry.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> storedNames;
     Credentials user{54321, 54321, {}};
 
     int ListDirectory(const std::string& path, NameBlock& names) override {
         if (auto it = failures.find(path); it != failures.end()) return it->second;
+        ++listings;
         int error = PosixFileSystem::ListDirectory(path, names);
         if (reverseListings) {
             NameBlock reversed;
@@ -47,14 +55,21 @@ class SeamFileSystem : public PosixFileSystem {
                 reversed.Add(names.Name(i), names.kinds[i]);
             names = std::move(reversed);
         }
+        if (unknownKinds) std::fill(names.kinds.begin(), names.kinds.end(), DT_UNKNOWN);
         return error;
     }
     int Status(const std::string& path, struct stat& status) override {
         if (auto it = failures.find(path); it != failures.end()) return it->second;
-        return PosixFileSystem::Status(path, status);
+        int error = PosixFileSystem::Status(path, status);
+        if (agedStamps) {
+            status.st_mtim.tv_sec -= 60;
+            status.st_ctim.tv_sec -= 60;
+        }
+        return error;
     }
     int EntryStatus(const platform::host::DirectoryFd& directory, const std::string& path,
                     std::string_view name, struct stat& status) override {
+        ++entryStatusCalls;
         std::string entryPath = path + (path.back() == '/' ? "" : "/") + std::string(name);
         if (auto it = failures.find(entryPath); it != failures.end()) return it->second;
         return PosixFileSystem::EntryStatus(directory, path, name, status);
@@ -136,6 +151,49 @@ TEST_F(HostFilesTest, AttributesOfEveryKindOfEntry) {
     expected.erase("HIDDEN~1");
     expected.erase("PIPE");
     EXPECT_EQ(List(*files, "*.*", 0x31), expected);
+}
+
+// A caller that reads only the directory bit gets every entry that a full search gets, with the
+// same directory bits, and no entry is examined but the links, or every entry where the
+// directory tells no kinds.
+TEST_F(HostFilesTest, OnlyTheBitsAskedForAreExamined) {
+    tree.Dir(".dotted");
+    for (bool unknownKinds : {false, true}) {
+        SCOPED_TRACE(unknownKinds ? "kinds untold" : "kinds told");
+        fs.unknownKinds = unknownKinds;
+        fs.entryStatusCalls = 0;
+        std::map<std::string, int> found;
+        SearchRec rec;
+        auto files = Open();
+        for (std::uint16_t e = files->FindFirst("*.*", 0x37, rec, attr::kDirectory); e == 0;
+             e = files->FindNext(rec))
+            found[std::string(rec.name.View())] = rec.attr & attr::kDirectory;
+        // The four links; without kinds every one of the twelve entries, once.
+        EXPECT_EQ(fs.entryStatusCalls, unknownKinds ? 12 : 4);
+        std::map<std::string, int> expected;
+        for (auto [name, attributes] : List(*Open(), "*.*", 0x37))
+            expected[name] = attributes & attr::kDirectory;
+        EXPECT_EQ(found, expected);
+    }
+}
+
+// The directory just left is kept: ".." reads nothing, until the directory changes.
+TEST_F(HostFilesTest, AReturnWithDotDotReadsTheParentOnlyWhenItChanged) {
+    fs.agedStamps = true;
+    auto files = Open();
+    std::map<std::string, int> root = List(*files, "*.*", 0x31);
+    ASSERT_EQ(files->ChangeDir("SUB"), 0);
+    List(*files, "*.*", 0x31);
+    fs.listings = 0;
+    ASSERT_EQ(files->ChangeDir(".."), 0);
+    EXPECT_EQ(List(*files, "*.*", 0x31), root);
+    EXPECT_EQ(fs.listings, 0);
+
+    ASSERT_EQ(files->ChangeDir("SUB"), 0);
+    tree.File("new.txt", "", 0666);
+    ASSERT_EQ(files->ChangeDir(".."), 0);
+    EXPECT_EQ(List(*files, "*.*", 0x31).count("NEW.TXT"), 1u);
+    EXPECT_EQ(fs.listings, 1);
 }
 
 TEST_F(HostFilesTest, RootPassesEveryPermissionBit) {

@@ -76,7 +76,8 @@ constexpr SequenceCase kSequences[] = {
     {"xterm", "\x1b[2~", keys::kIns},
     {"xterm", "\x1b[3~", keys::kDel},
     {"xterm", "\x1b[Z", keys::kShiftTab},
-    // xterm's modifiers: Shift 2, Alt 3, Ctrl 5, as the PC's own codes.
+    // xterm's modifiers: Shift 2, Alt 3, Ctrl 5, as the PC's own codes; Meta (9, 10 with Shift)
+    // as Alt, and Ctrl above both (13: Ctrl and Meta).
     {"xterm", "\x1b[1;2P", Ext(84)},
     {"xterm", "\x1b[1;5P", Ext(94)},
     {"xterm", "\x1b[1;3P", Ext(104)},
@@ -87,6 +88,9 @@ constexpr SequenceCase kSequences[] = {
     {"xterm", "\x1b[15;2~", Ext(88)},
     {"xterm", "\x1b[24;5~", Ext(138)},
     {"xterm", "\x1b[1;3B", Ext(160)},
+    {"xterm", "\x1b[1;9P", Ext(104)},
+    {"xterm", "\x1b[1;10B", Ext(160)},
+    {"xterm", "\x1b[1;13P", Ext(94)},
     {"xterm", "\x1bO2P", Ext(84)},
     {"xterm", "\x1bOM", keys::kEnter},  // the keypad's Enter in application mode
     // tmux and screen.

@@ -1,4 +1,4 @@
-// Torlane's lines on standard error, broken between words before the 80th column.
+// Torlane's lines on standard error, broken between words before the terminal's last column.
 #include "platform/host/message_lines.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,19 @@ TEST(MessageLinesTest, BreaksBetweenWordsBeforeColumnEighty) {
         {Umlauts(35) + " " + Umlauts(34), "torlane: " + Umlauts(35) + " " + Umlauts(34) + "\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::host::MessageLines(c.message), c.lines);
+}
+
+// A narrower terminal breaks earlier (kitty opens at 71 columns), a wider one later; a window
+// narrower than the prefix still gets every word, one a line.
+TEST(MessageLinesTest, BreaksBeforeTheLastColumnOfTheTerminalsOwnWidth) {
+    const std::string indent(9, ' ');
+    const std::string size = "the terminal is 71 x 20, and 80 x 23 is needed: enlarge the window";
+    EXPECT_EQ(platform::host::MessageLines(size, 71),
+              "torlane: the terminal is 71 x 20, and 80 x 23 is needed: enlarge the\n" + indent +
+                  "window\n");
+    EXPECT_EQ(platform::host::MessageLines(size + " " + size, 200),
+              "torlane: " + size + " " + size + "\n");
+    EXPECT_EQ(platform::host::MessageLines("a b", 5), "torlane: a\n" + indent + "b\n");
 }
 
 }  // namespace

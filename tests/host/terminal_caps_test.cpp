@@ -6,7 +6,9 @@
 namespace {
 
 using platform::host::CheckDisplay;
+using platform::host::InGnuScreenWindow;
 using platform::host::LookUpTerminal;
+using platform::host::NoColourAdvice;
 using platform::host::TerminalFamily;
 
 TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
@@ -31,6 +33,7 @@ TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
         // Not in this system's terminfo at all: a stranger, or one of a known family.
         {"no-such-terminal", TerminalFamily::kOther, false, false},
         {"xterm-nosuchvariant-256color", TerminalFamily::kXterm, true, true},
+        {"xterm-kitty", TerminalFamily::kXterm, true, true},
     };
     for (const Case& c : cases) {
         auto caps = LookUpTerminal(c.term);
@@ -39,12 +42,34 @@ TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
         EXPECT_EQ(caps.mouse, c.mouse) << c.term;
     }
     EXPECT_EQ(LookUpTerminal("xterm-256color").colours, 256);
+    // From kitty's own entry (kitty-terminfo), not from its name alone.
+    EXPECT_EQ(LookUpTerminal("xterm-kitty").colours, 256);
     EXPECT_EQ(LookUpTerminal(nullptr).colours, 0);
     EXPECT_TRUE(LookUpTerminal("linux").lineDrawing);
-    // GNU screen holds a lone Esc back while the mouse is reported: no mouse there.
-    EXPECT_TRUE(LookUpTerminal("screen-256color").mouse);
-    EXPECT_FALSE(LookUpTerminal("screen-256color", true).mouse);
     EXPECT_EQ(LookUpTerminal("screen-256color", true).colours, 256);
+}
+
+// GNU screen holds a lone Esc back while the mouse is reported: no mouse in a window of its,
+// whatever TERM says; but a tmux started there inherits STY and keeps the mouse.
+TEST(TerminalCapsTest, TheMouseIsOffInAWindowOfGnuScreenAlone) {
+    struct Case {
+        const char* term;
+        const char* sty;
+        const char* tmux;
+        bool mouse;
+    };
+    const Case cases[] = {
+        {"screen-256color", nullptr, nullptr, true},
+        {"screen-256color", "1234.pts-0.host", nullptr, false},
+        {"xterm-256color", "1234.pts-0.host", nullptr, false},
+        {"tmux-256color", "1234.pts-0.host", "/tmp/tmux-0/default,99,0", true},
+        {"screen-256color", "1234.pts-0.host", "/tmp/tmux-0/default,99,0", true},
+        {"tmux-256color", nullptr, "/tmp/tmux-0/default,99,0", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LookUpTerminal(c.term, InGnuScreenWindow(c.sty, c.tmux)).mouse, c.mouse)
+            << c.term << (c.sty ? " STY" : "") << (c.tmux ? " TMUX" : "");
+    }
 }
 
 // ECH only where the terminal erases in the current background; tmux by its name, as its
@@ -66,6 +91,7 @@ TEST(TerminalCapsTest, ErasingCharactersWhereTheBackgroundIsKept) {
         {"vt100", false},
         {"no-such-terminal", false},
         {"xterm-nosuchvariant", false},
+        {"xterm-kitty", false},  // ech without bce
     };
     for (const Case& c : cases)
         EXPECT_EQ(LookUpTerminal(c.term).eraseCharacters, c.erase) << c.term;
@@ -151,45 +177,45 @@ TEST(TerminalCapsTest, ThePaletteIsTheVgasOneSequenceAColourUnlessTheUsersIsKept
         auto kept = PaletteFor(LookUpTerminal(term), "terminal");
         EXPECT_EQ(kept.set, "") << term;
         EXPECT_EQ(kept.reset, "") << term;
-        EXPECT_EQ(kept.query, "") << term;
     }
 }
 
-// At a hand-over the cursor gets the terminal's own default shape: terminfo's Se, the console's
-// own sequence; where neither is known, nothing (DECSCUSR 0 is no terminal's sure default).
-TEST(TerminalCapsTest, TheCursorsDefaultShapeIsTerminfosSe) {
-    struct Case {
-        const char* term;
-        const char* defaultCursor;
-    };
-    const Case cases[] = {
-        {"xterm-256color", "\x1b[2 q"}, {"tmux-256color", "\x1b[2 q"}, {"rxvt-unicode", ""},
-        {"screen-256color", ""},        {"linux", "\x1b[?0c"},         {"xterm-nosuchvariant", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(LookUpTerminal(c.term).defaultCursor, c.defaultCursor) << c.term;
+// The colours a terminal reported go back as they were, in OSC 4 (rxvt ignores OSC 104);
+// the others are reset.
+TEST(TerminalCapsTest, ReportedColoursAreGivenBackAsReported) {
+    using platform::host::PaletteFor;
+    platform::host::ReportedColours reported;
+    reported[1] = "rgb:cdcd/0000/0000";
+    reported[15] = "rgb:ffff/ffff/ffff";
+    auto rxvt = PaletteFor(LookUpTerminal("rxvt-unicode"), nullptr, reported);
+    EXPECT_TRUE(rxvt.reset.starts_with("\x1b]104;0\a\x1b]4;1;rgb:cdcd/0000/0000\a\x1b]104;2\a"))
+        << rxvt.reset;
+    EXPECT_TRUE(rxvt.reset.ends_with("\x1b]104;14\a\x1b]4;15;rgb:ffff/ffff/ffff\a"));
+    auto screen = PaletteFor(LookUpTerminal("screen", true), nullptr, reported);
+    EXPECT_NE(screen.reset.find("\x1bP\x1b]4;1;rgb:cdcd/0000/0000\a\x1b\\\x1bP\x1b]104;2\a\x1b\\"),
+              std::string::npos)
+        << screen.reset;
 }
 
-// rxvt has no OSC 104: its own colours, asked for at the start, become the reset.
-TEST(TerminalCapsTest, RxvtsColoursAreAskedForAndGivenBackAsItAnswered) {
-    using platform::host::PaletteFor;
-    using platform::host::ResetFromAnswers;
-    auto rxvt = PaletteFor(LookUpTerminal("rxvt-unicode"), nullptr);
-    EXPECT_TRUE(rxvt.query.starts_with("\x1b]4;0;?\a\x1b]4;1;?\a"));
-    EXPECT_TRUE(rxvt.query.ends_with("\x1b]4;15;?\a"));
-    EXPECT_EQ(PaletteFor(LookUpTerminal("xterm"), nullptr).query, "");
-
-    std::string others;
-    std::string reset = ResetFromAnswers(
-        "\x1b]4;4;rgb:0000/0000/cdcd\aq\x1b]4;12;rgb:0000/0000/ffff\x1b\\\x1b[A"
-        "\x1b]4;x;rgb:1/2/3\a\x1b]4;3;rgb:\n\a\x1b]4;7;rgb:aa",
-        others);
-    // BEL and ST both end an answer; a broken one or one cut short is no colour.
-    EXPECT_EQ(reset, "\x1b]4;4;rgb:0000/0000/cdcd\a\x1b]4;12;rgb:0000/0000/ffff\a");
-    EXPECT_EQ(others, "q\x1b[A");
-    others.clear();
-    EXPECT_EQ(ResetFromAnswers("ab", others), "");
-    EXPECT_EQ(others, "ab");
+// After "Kein Color!" one line says which of the four things is missing.
+TEST(TerminalCapsTest, NoColourAdviceNamesWhatIsMissing) {
+    struct Case {
+        bool terminal;
+        const char* term;
+        std::string said;
+    };
+    const Case cases[] = {
+        {false, "xterm-256color", "there is no terminal (/dev/tty cannot be opened)"},
+        {true, nullptr, "TERM is not set: set TERM"},
+        {true, "", "TERM is not set: set TERM"},
+        {true, "no-such-terminal", "the terminal type no-such-terminal is unknown to terminfo"},
+        {true, "vt100", "the terminal type vt100 has no colours, and Torlane needs at least 8"},
+        {true, "dumb", "the terminal type dumb has no colours"},
+    };
+    for (const Case& c : cases) {
+        const std::string advice = NoColourAdvice(c.terminal, c.term, LookUpTerminal(c.term));
+        EXPECT_TRUE(advice.starts_with(c.said)) << (c.term ? c.term : "(unset)") << ": " << advice;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+// The questions asked of a terminal at the start, and its answers taken out of the keys.
+#include "platform/host/terminal_answers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::host::Answers;
+using platform::host::LookUpTerminal;
+using platform::host::QuestionsFor;
+using platform::host::TakeAnswers;
+
+// Alone: sixteen colours, the cursor's style, then the attributes, which come last. Inside GNU
+// screen each colour and the attributes in a passthrough of their own (screen does not hand a
+// DCS answer back, so the style is not asked); tmux and the console are asked nothing.
+TEST(TerminalAnswersTest, WhatIsAskedDependsOnWhereTorlaneRuns) {
+    auto alone = QuestionsFor(LookUpTerminal("xterm-256color"), false);
+    EXPECT_TRUE(alone.text.starts_with("\x1b]4;0;?\a\x1b]4;1;?\a")) << alone.text;
+    EXPECT_TRUE(alone.text.ends_with("\x1b]4;15;?\a\x1bP$q q\x1b\\\x1b[c")) << alone.text;
+    EXPECT_TRUE(alone.colours && alone.cursorStyle);
+
+    auto kept = QuestionsFor(LookUpTerminal("rxvt-unicode"), true);
+    EXPECT_EQ(kept.text, "\x1bP$q q\x1b\\\x1b[c");
+    EXPECT_FALSE(kept.colours);
+
+    auto screen = QuestionsFor(LookUpTerminal("screen", true), false);
+    EXPECT_TRUE(screen.text.starts_with("\x1bP\x1b]4;0;?\a\x1b\\\x1bP\x1b]4;1;?\a\x1b\\"))
+        << screen.text;
+    EXPECT_TRUE(screen.text.ends_with("\x1bP\x1b]4;15;?\a\x1b\\\x1bP\x1b[c\x1b\\"));
+    EXPECT_FALSE(screen.cursorStyle);
+    EXPECT_EQ(QuestionsFor(LookUpTerminal("screen", true), true).text, "");
+
+    for (const char* term : {"tmux-256color", "screen-256color", "linux"})
+        EXPECT_EQ(QuestionsFor(LookUpTerminal(term), false).text, "") << term;
+}
+
+// Answers as xterm, kitty (ST), st and rxvt give them, keys between them kept in order; a
+// broken answer or one cut short is no answer.
+TEST(TerminalAnswersTest, AnswersAreTakenOutOfTheKeys) {
+    Answers answers;
+    std::string others;
+    TakeAnswers(
+        "a\x1b]4;1;rgb:cdcd/0000/0000\a\x1b[A\x1b]4;12;rgb:5c5c/5c5c/ffff\x1b\\"
+        "\x1bP1$r2 q\x1b\\b\x1b]4;x;rgb:1/2/3\a\x1b]4;3;rgb:\n\a\x1b]4;99;rgb:1/1/1\a"
+        "\x1b[?64;1;2;6c\x1bOP\x1b]4;7;rgb:aa",
+        answers, others);
+    EXPECT_EQ(answers.colours[1], "rgb:cdcd/0000/0000");
+    EXPECT_EQ(answers.colours[12], "rgb:5c5c/5c5c/ffff");
+    EXPECT_EQ(answers.colours[3], "");
+    EXPECT_EQ(answers.colours[7], "");
+    EXPECT_EQ(answers.cursorStyle, 2);
+    EXPECT_TRUE(answers.last);
+    EXPECT_EQ(others, "a\x1b[Ab\x1bOP\x1b]4;7;rgb:aa");
+
+    // Alt-P and Esc stay keys; a setting that is no cursor style is none.
+    Answers none;
+    others.clear();
+    TakeAnswers("\x1bP\x1b\x1bP1$r0m\x1b\\\x1bP0$r\x1b\\", none, others);
+    EXPECT_EQ(others, "\x1bP\x1b");
+    EXPECT_EQ(none.cursorStyle, -1);
+    EXPECT_FALSE(none.last);
+}
+
+// The wait ends at the last answer, or once every question is answered (rxvt inside screen
+// does not hand the attributes back).
+TEST(TerminalAnswersTest, TheWaitEndsWhenNothingMoreIsComing) {
+    auto questions = QuestionsFor(LookUpTerminal("xterm"), false);
+    Answers answers;
+    EXPECT_FALSE(answers.Complete(questions));
+    for (auto& colour : answers.colours) colour = "rgb:0/0/0";
+    EXPECT_FALSE(answers.Complete(questions));
+    answers.cursorStyle = 1;
+    EXPECT_TRUE(answers.Complete(questions));
+    Answers last;
+    last.last = true;
+    EXPECT_TRUE(last.Complete(questions));
+}
+
+}  // namespace
