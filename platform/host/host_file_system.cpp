@@ -80,6 +80,15 @@ int PosixFileSystem::Status(const std::string& path, struct stat& status) {
     return stat(path.c_str(), &status) == 0 ? 0 : errno;
 }
 
+int PosixFileSystem::LinkStatus(const std::string& path, struct stat& status) {
+    return lstat(path.c_str(), &status) == 0 ? 0 : errno;
+}
+
+bool PosixFileSystem::StoresShortNames(const std::string& path) {
+    struct statfs info {};
+    return statfs(path.c_str(), &info) == 0 && info.f_type == MSDOS_SUPER_MAGIC;
+}
+
 int FileSystem::EntryStatus(const DirectoryFd&, const std::string& path, std::string_view name,
                             struct stat& status) {
     std::string entryPath = path;

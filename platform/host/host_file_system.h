@@ -84,6 +84,10 @@ class FileSystem {
     virtual int ListDirectory(const std::string& path, NameBlock& names) = 0;
     // The status of what path names, links followed. Returns 0 or an errno.
     virtual int Status(const std::string& path, struct stat& status) = 0;
+    // The status of the entry path names itself, a link not followed. Returns 0 or an errno.
+    virtual int LinkStatus(const std::string& path, struct stat& status) = 0;
+    // Whether the file system holding the directory at path stores short names (FAT).
+    virtual bool StoresShortNames(const std::string& path) = 0;
     // The status of the entry `name` of the directory at `path`, links followed: by its name in
     // `directory` (a NameBlock's) when that is open, else by its path. Returns 0 or an errno.
     virtual int EntryStatus(const DirectoryFd& directory, const std::string& path,
@@ -123,6 +127,8 @@ class PosixFileSystem : public FileSystem {
   public:
     int ListDirectory(const std::string& path, NameBlock& names) override;
     int Status(const std::string& path, struct stat& status) override;
+    int LinkStatus(const std::string& path, struct stat& status) override;
+    bool StoresShortNames(const std::string& path) override;
     int EntryStatus(const DirectoryFd& directory, const std::string& path, std::string_view name,
                     struct stat& status) override;
     int StoredShortNames(const DirectoryFd& directory, const std::string& path,

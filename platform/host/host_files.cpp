@@ -232,10 +232,34 @@ int HostFiles::AliasUnlisted(GivenAliases& given, const std::string& hostDir,
     return 0;
 }
 
+// An 8.3 name asks of its directory only whether a case twin that would take its alias first is
+// there: a few lookups instead of a listing, which in a big directory costs far more.
+bool HostFiles::AliasByLookUps(const GivenAliases& given, const std::string& hostDir,
+                               const std::string& hostName, DosName& alias) {
+    std::vector<std::string> rivals;
+    if (!OwnShortName(hostName, alias, rivals) || !given.HostNameOf(alias.View()).empty() ||
+        fileSystem_.StoresShortNames(hostDir))
+        return false;
+    struct stat own {};
+    if (fileSystem_.LinkStatus(Joined(hostDir, hostName), own) != 0) return false;
+    for (const std::string& rival : rivals) {
+        // A file system that ignores case finds the name itself.
+        struct stat twin {};
+        int error = fileSystem_.LinkStatus(Joined(hostDir, rival), twin);
+        bool itself = error == 0 && twin.st_dev == own.st_dev && twin.st_ino == own.st_ino;
+        if (error != ENOENT && !itself) return false;
+    }
+    return true;
+}
+
 int HostFiles::AliasOf(const std::string& hostDir, std::string& hostName, DosName& alias) {
     GivenAliases& given = given_[hostDir];
     if (const DosName* known = given.AliasOf(hostName)) {
         alias = *known;
+        return 0;
+    }
+    if (AliasByLookUps(given, hostDir, hostName, alias)) {
+        given.Give(hostName, alias);
         return 0;
     }
     std::shared_ptr<const DirectoryListing> listing;

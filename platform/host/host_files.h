@@ -107,9 +107,11 @@ class HostFiles : public DosFiles, public HostPaths {
     int LookUp(const std::string& hostDir, std::string_view component, std::string& hostName,
                DosName& alias);
     // The alias of a host entry; 0 or an errno. An alias once given is known without reading
-    // the directory again. On a FAT volume a name in another case, or a short name, finds its
-    // entry too, and hostName becomes the entry's own.
+    // the directory again, and most 8.3 names' without reading it at all. On a FAT volume a name in
+    // another case, or a short name, finds its entry too, and hostName becomes the entry's own.
     int AliasOf(const std::string& hostDir, std::string& hostName, DosName& alias);
+    bool AliasByLookUps(const GivenAliases& given, const std::string& hostDir,
+                        const std::string& hostName, DosName& alias);
     int AliasUnlisted(GivenAliases& given, const std::string& hostDir, const std::string& hostName,
                       DosName& alias);
     // Searches hold no listing any more; one that goes on reads its directory again.

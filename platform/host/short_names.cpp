@@ -234,6 +234,33 @@ bool MayBe83(std::string_view hostName) {
     return true;
 }
 
+bool OwnShortName(std::string_view hostName, DosName& alias, std::vector<std::string>& rivals) {
+    // Twins of up to six letters: 63 lookups at most.
+    constexpr std::size_t kMostLetters = 6;
+    rivals.clear();
+    if (!MayBe83(hostName) ||
+        std::any_of(hostName.begin(), hostName.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) ||
+        !Is83(NameToCp437(hostName).text))
+        return false;
+    std::string upper(hostName);
+    std::transform(upper.begin(), upper.end(), upper.begin(), UpperNameChar);
+    alias = DosName(upper);
+    if (upper == hostName) return true;
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i < hostName.size(); ++i)
+        if (char folded = static_cast<char>(hostName[i] | 0x20); folded >= 'a' && folded <= 'z')
+            letters.push_back(i);
+    if (letters.size() > kMostLetters) return false;
+    for (std::uint32_t flips = 0; flips < (1u << letters.size()); ++flips) {
+        std::string twin(hostName);
+        for (std::size_t k = 0; k < letters.size(); ++k)
+            if (flips & (1u << k)) twin[letters[k]] ^= 0x20;
+        if (twin < hostName) rivals.push_back(std::move(twin));
+    }
+    return true;
+}
+
 ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given,
                                      std::span<const std::string_view> stored)
     : sorted_(sorted), given_(given && !given->Empty() ? given : nullptr), done_(sorted.size()) {

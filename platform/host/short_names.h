@@ -118,6 +118,13 @@ struct NamedEntry {
 // Whether a host name is short enough to be an 8.3 name: at most 12 characters.
 bool MayBe83(std::string_view hostName);
 
+// The short name an 8.3 host name of ASCII characters takes in a directory that stores none,
+// without its listing: its upper-case form, unless that is given or stored for another name, or
+// one of `rivals` is in the directory too. The rivals are its case twins that sort before it,
+// which would take that form first (none for an upper-case name). False for any other name, and
+// for one with too many twins to look each up.
+bool OwnShortName(std::string_view hostName, DosName& alias, std::vector<std::string>& rivals);
+
 // Gives short names to a directory's entries, sorted by host name (bytewise, no two alike): the
 // names given before, those the volume stores and the 8.3 names at once, the others on demand in
 // sorted order, as a listing needs them. The entries stay in place while it works.

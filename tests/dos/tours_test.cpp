@@ -136,8 +136,23 @@ TEST_F(DosTour, DriveLinesOfEachKind) {
     EXPECT_EQ(out.currentDir, "E:\\");
 }
 
-TEST_F(DosTour, ProgramWithParametersAndANonzeroExitCode) {
-    t.Program("C:\\PROG\\ECHO7.COM", Child::kEchoTailFail);
+// A program run with parameters as its command tail: with exit code 0 the title screen comes
+// back at once, with 7 its output stays above the "Weiter" line until a key.
+struct ProgramCase {
+    const char* name;
+    Child child;
+    const char* file;
+    bool weiter;
+};
+constexpr ProgramCase kProgramCases[] = {
+    {"ExitCode0", Child::kEchoTail, "C:\\PROG\\ECHO0.COM", false},
+    {"ExitCode7", Child::kEchoTailFail, "C:\\PROG\\ECHO7.COM", true},
+};
+class ProgramTour : public Tours<::testing::TestWithParam<ProgramCase>> {};
+
+TEST_P(ProgramTour, RunsWithParameters) {
+    const ProgramCase& c = GetParam();
+    t.Program(c.file, c.child);
     t.startDirectory = "C:\\PROG";
     t.Key(keys::kEnter);
     t.Key(keys::CharacterKey('e'));
@@ -145,17 +160,20 @@ TEST_F(DosTour, ProgramWithParametersAndANonzeroExitCode) {
     t.Key(keys::CharacterKey('p'));  // Parameter...
     t.Type("eins /zwei");
     t.Key(keys::kEnter);  // back in the menu on "Datei ausführen"
-    t.Key(keys::kEnter);  // runs: its output above "Weiter"
-    t.Key(keys::CharacterKey(' '));
+    t.Key(keys::kEnter);  // runs
+    if (c.weiter) t.Key(keys::CharacterKey(' '));
     t.Key(keys::kEsc);
     Outcome out = Play();
     EXPECT_EQ(out.exitCode, 0);
     ASSERT_EQ(out.executions.size(), 1U);
     EXPECT_EQ(out.executions[0].commandTail, "eins /zwei");
     ASSERT_GE(out.waits.size(), 3U);
-    const tour::Screen& weiter = out.waits[out.waits.size() - 2];
-    EXPECT_EQ(Row(weiter, 1), "eins /zwei");
+    const tour::Screen& after = out.waits[out.waits.size() - (c.weiter ? 2 : 1)];
+    EXPECT_EQ(Row(after, 1) == "eins /zwei", c.weiter);
+    EXPECT_EQ(Shows(after, "Weiter"), c.weiter);
 }
+INSTANTIATE_TEST_SUITE_P(Program, ProgramTour, ::testing::ValuesIn(kProgramCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 // The editor along PATH, as it ends: the file's full path its command tail, and the box that
 // follows when it cannot start or fails.
@@ -244,27 +262,47 @@ TEST_F(DosTour, F1LeavesDosInTheBrowsedDirectory) {
     EXPECT_EQ(out.keysLeft, "");
 }
 
-TEST_F(DosTour, HandOverTypesTheNameIntoTheKeyboardBuffer) {
+// With /DN, F1 leaves the highlighted entry's name in the keyboard ring, whatever it is.
+struct HandOverCase {
+    const char* name;
+    char letter;  // the letter search that highlights the entry; 0 for the first line
+    const char* typed;
+};
+constexpr HandOverCase kHandOverCases[] = {
+    {"File", 'r', "REPORT.DOC"},
+    {"Directory", 's', "SUBDIR"},
+    {"Parent", 0, ".."},
+    {"Drive", 'z', "Z:"},
+};
+class HandOverTour : public Tours<::testing::TestWithParam<HandOverCase>> {};
+
+TEST_P(HandOverTour, TypesTheNameIntoTheKeyboardBuffer) {
+    const HandOverCase& c = GetParam();
     t.File("C:\\WORK\\REPORT.DOC");
     t.File("C:\\WORK\\ABC.TXT");
+    t.Directory("C:\\WORK\\SUBDIR");
     t.arguments = "/dn";
     t.startDirectory = "C:\\WORK";
     t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('r'));
+    if (c.letter != 0) t.Key(keys::CharacterKey(static_cast<std::uint8_t>(c.letter)));
     t.Key(keys::kF1);
     Outcome out = Play();
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_EQ(out.currentDir, "C:\\WORK");
-    EXPECT_EQ(out.keysLeft, "REPORT.DOC");
+    EXPECT_EQ(out.keysLeft, c.typed);
 }
+INSTANTIATE_TEST_SUITE_P(HandOver, HandOverTour, ::testing::ValuesIn(kHandOverCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
-// The longest directory DOS keeps: 67 characters with the drive, browsed down into and shown.
+// The longest directory DOS keeps: 67 characters with the drive, browsed down into and shown;
+// one below it cannot be shown.
 TEST_F(DosTour, PathOf67Characters) {
     std::string deepest = "C:";
     for (char c = 'A'; c <= 'G'; ++c) deepest += "\\" + std::string(8, c);
     deepest += "\\X";
     ASSERT_EQ(deepest.size(), 67U);
     t.File(deepest + "\\LAST.TXT");
+    t.Directory(deepest + "\\Y");  // 69 characters: longer than DOS keeps
     t.Key(keys::kEnter);
     for (char c = 'A'; c <= 'G'; ++c) {
         t.Key(keys::CharacterKey(static_cast<std::uint8_t>(c)));
@@ -272,6 +310,10 @@ TEST_F(DosTour, PathOf67Characters) {
     }
     t.Key(keys::CharacterKey('x'));
     t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey('y'));
+    t.Key(keys::kEnter);  // the box: not found
+    t.Key(keys::kEnter);
+    t.Key(keys::kEnter);  // the prompt with X's path: X again
     t.Key(keys::CharacterKey('l'));
     t.Key(keys::kF1);
     Outcome out = Play();

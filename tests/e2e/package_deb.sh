@@ -47,6 +47,10 @@ if [[ -f $BUILD_DIR/dos/TORLANE.EXE ]]; then
 fi
 zcat "$WORK/root/usr/share/man/man1/torlane.1.gz" | head -n 1 | grep -qF "\"Torlane $version\"" ||
     fail "the manual page does not name version $version"
+zcat "$WORK/root/usr/share/man/man1/torlane.1.gz" | grep -qx '.I /usr/share/torlane/torlane.bash' ||
+    fail "the manual page's FILES do not name /usr/share/torlane/torlane.bash"
+zcat "$WORK/root/usr/share/man/man1/torlane.1.gz" | grep -q /usr/local &&
+    fail "the manual page names /usr/local"
 for kind in bash zsh fish; do
     grep -qx "#     source /usr/share/torlane/torlane.$kind" "$WORK/root/usr/share/torlane/torlane.$kind" ||
         fail "torlane.$kind does not name /usr/share/torlane/: $(head -n 2 "$WORK/root/usr/share/torlane/torlane.$kind")"

@@ -16,6 +16,13 @@ grep -qx "#     source $PREFIX/share/torlane/torlane.bash" "$PREFIX/share/torlan
     fail "torlane.bash names another directory: $(head -n 2 "$PREFIX/share/torlane/torlane.bash")"
 man_page=$PREFIX/share/man/man1/torlane.1.gz
 [[ -f $man_page ]] || fail "no compressed manual page in share/man/man1/"
+[[ -z $(find "$PREFIX" -name '*.uncompressed') ]] || fail "the uncompressed manual page is left"
+# The manual page names the integration where it was installed, in the text and under FILES.
+for kind in bash zsh fish; do
+    [[ $(zcat "$man_page" | grep -cF "$PREFIX/share/torlane/torlane.$kind") == 2 ]] ||
+        fail "the manual page does not name $PREFIX/share/torlane/torlane.$kind twice"
+done
+zcat "$man_page" | grep -q /usr/local && fail "the manual page names /usr/local"
 if command -v groff >/dev/null; then
     text=$(zcat "$man_page" | groff -man -Tutf8 -ww -z 2>&1) || fail "the manual page does not format"
     [[ -z $text ]] || fail "groff warns: $text"

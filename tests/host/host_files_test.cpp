@@ -83,6 +83,9 @@ class SeamFileSystem : public PosixFileSystem {
         for (const auto& [hostName, shortName] : it->second) names.Add(hostName, shortName);
         return 0;
     }
+    bool StoresShortNames(const std::string& path) override {
+        return storedNames.count(path) != 0 || PosixFileSystem::StoresShortNames(path);
+    }
     Credentials User() override { return user; }
 };
 
@@ -397,6 +400,40 @@ TEST_F(HostFilesTest, TheExactNameWinsOverItsCaseTwins) {
     EXPECT_EQ(host, tree.Path("README.txt"));
     // README.TXT of the tree keeps itself.
     EXPECT_EQ(files->ExpandPath("\\readme.txt").View(), "C:\\README~2.TXT");
+}
+
+// The start directory's DOS form reads no directory where each level is an 8.3 name without a
+// case twin that would take its alias first; a twin there, or a longer name, has its directory
+// read, and the alias is the listing's.
+TEST_F(HostFilesTest, TheStartDirectoryIsFoundWithoutListingsWhereNoTwinDecides) {
+    struct StartCase {
+        const char* start;
+        const char* sibling;  // beside it in "sub", or null
+        const char* dos;
+        int listings;
+    };
+    for (const StartCase& c : std::initializer_list<StartCase>{
+             {"deep", nullptr, "C:\\SUB\\DEEP", 0},
+             {"deep", "DEEP", "C:\\SUB\\DEEP~1", 1},
+             {"deep", "Deep", "C:\\SUB\\DEEP~1", 1},
+             {"Deep", "deep", "C:\\SUB\\DEEP", 0},  // the twin sorts after it
+             {"deep", "dee p", "C:\\SUB\\DEEP", 0}}) {
+        SCOPED_TRACE(std::string(c.start) + " beside " + (c.sibling ? c.sibling : "nothing"));
+        TempTree fresh;
+        fresh.Dir("sub");
+        fresh.Dir(std::string("sub/") + c.start);
+        if (c.sibling) fresh.Dir(std::string("sub/") + c.sibling);
+        std::vector<HostDrive> drives = {{'C', DriveKind::kHardDisk, fresh.Root()}};
+        fs.listings = 0;
+        HostFiles files(fs, drives, fresh.Path(std::string("sub/") + c.start));
+        EXPECT_EQ(CurrentDir(files), c.dos);
+        EXPECT_EQ(fs.listings, c.listings);
+    }
+    // A longer name's alias depends on its siblings: its directory is read.
+    fs.listings = 0;
+    auto files = Open(tree.Path("My Documents"));
+    EXPECT_EQ(CurrentDir(*files), "C:\\MYDOCU~1");
+    EXPECT_EQ(fs.listings, 1);
 }
 
 // On a FAT volume the listing, the paths and the alias memory go by the names the volume stores;

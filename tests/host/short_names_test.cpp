@@ -227,4 +227,58 @@ TEST(ShortNames, ANameGivenBeforeKeepsItsAliasOnAFatVolume) {
     EXPECT_EQ(listing.FindHostName("Report_August.pdf")->alias.View(), "REPORT~3.PDF");
 }
 
+// An 8.3 name's alias found from its case twins alone is the one the whole directory gives it,
+// on random directories of short names with many case twins and a few longer names.
+TEST(ShortNames, AnAliasFromTheCaseTwinsAloneIsTheListingsOne) {
+    std::mt19937 random(11);
+    const std::vector<std::string> stems = {"sub", "a.b", "Read.me", "x1", "CON", "bin", "lib64"};
+    int byTwins = 0, rivalled = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::set<std::string> names;
+        for (int i = 0; i < 6; ++i) {
+            std::string name = stems[random() % stems.size()];
+            for (char& c : name)
+                if (std::isalpha(static_cast<unsigned char>(c)) && random() % 2) c ^= 0x20;
+            if (random() % 5 == 0) name += " long name";
+            names.insert(name);
+        }
+        std::vector<std::string> listed(names.begin(), names.end());
+        std::vector<platform::DosName> aliases = ShortNames(listed);
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            platform::DosName alias;
+            std::vector<std::string> rivals;
+            if (!platform::host::OwnShortName(listed[i], alias, rivals)) continue;
+            bool twinThere = std::any_of(rivals.begin(), rivals.end(),
+                                         [&](const std::string& r) { return names.count(r) != 0; });
+            SCOPED_TRACE(listed[i]);
+            if (twinThere) {
+                ++rivalled;
+                EXPECT_NE(aliases[i].View(), alias.View());
+            } else {
+                ++byTwins;
+                EXPECT_EQ(aliases[i].View(), alias.View());
+            }
+        }
+    }
+    // Both ways were taken often.
+    EXPECT_GT(byTwins, 300);
+    EXPECT_GT(rivalled, 100);
+}
+
+TEST(ShortNames, OnlyAsciiEightDotThreeNamesWithFewLettersGoByTheirTwins) {
+    platform::DosName alias;
+    std::vector<std::string> rivals;
+    EXPECT_TRUE(platform::host::OwnShortName("README.TXT", alias, rivals));
+    EXPECT_EQ(alias.View(), "README.TXT");
+    EXPECT_TRUE(rivals.empty());
+    EXPECT_TRUE(platform::host::OwnShortName("sUb", alias, rivals));
+    EXPECT_EQ(alias.View(), "SUB");
+    EXPECT_EQ(std::set<std::string>(rivals.begin(), rivals.end()),
+              (std::set<std::string>{"SUB", "SUb", "SuB", "Sub", "sUB"}));
+    for (const char* other : {"long name.txt", "con", "m\xc3\xbcll.txt", "letters7"}) {
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(platform::host::OwnShortName(other, alias, rivals));
+    }
+}
+
 }  // namespace

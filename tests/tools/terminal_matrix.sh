@@ -204,7 +204,8 @@ run_case() { # run_case <display> <terminal> <size> <mode>
             wait_for 10 bash -c "DISPLAY=$display import -silent -window $window -depth 8 ppm:$out/during.ppm 2>/dev/null &&
                 ! cmp -s $out/during.ppm $out/before-0.ppm" || true
             sleep 0.3; shot "$display" "$window" "$out/during.ppm"
-            DISPLAY=$display xdotool key Escape 2>/dev/null
+            # A window too small is refused at once: no key then, which the shell would echo.
+            [ -e "$out/ready.after" ] || DISPLAY=$display xdotool key Escape 2>/dev/null
             wait_for 10 test -e "$out/ready.after" || echo "$terminal $size $mode: Torlane did not end"
             sleep 0.3; }
         for frame in 0 1 2 3 4 5 6 7 8 9; do
