@@ -116,16 +116,11 @@ void ReadFatNames(NameBlock& names, StoredNames& stored) {
         std::vector<bool> used(stored.Count());
         for (std::size_t i = 0; i < names.Count(); ++i) {
             std::string_view name = names.Name(i);
-            std::size_t j = 0;
-            if (name.find('?') != std::string_view::npos)
-                while (j < stored.Count() && (used[j] || !renamed[j] || stored.HostName(j) != name))
-                    ++j;
-            if (name.find('?') == std::string_view::npos || j == stored.Count()) {
-                named.Add(name, names.kinds[i]);
-                continue;
-            }
-            used[j] = true;
-            named.Add(stored.ShortName(j), names.kinds[i]);
+            std::size_t j = name.find('?') == std::string_view::npos ? stored.Count() : 0;
+            while (j < stored.Count() && (used[j] || !renamed[j] || stored.HostName(j) != name))
+                ++j;
+            if (j < stored.Count()) used[j] = true;
+            named.Add(j < stored.Count() ? stored.ShortName(j) : name, names.kinds[i]);
         }
         names = std::move(named);
     }
@@ -155,11 +150,6 @@ const ListedEntry& DirectoryListing::Reported(std::size_t position) const {
     std::uint32_t at = order_[position];
     assigner_.AssignFirst(at + 1);
     return entries_[at];
-}
-
-const std::vector<ListedEntry>& DirectoryListing::Entries() const {
-    assigner_.AssignFirst(entries_.size());
-    return entries_;
 }
 
 const ListedEntry* DirectoryListing::Find(std::string_view component) const {

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <functional>
-#include <numeric>
 
 #include "platform/dos_path.h"
 #include "platform/text_codec.h"
@@ -374,20 +373,6 @@ void ShortNameAssigner::AssignFirst(std::size_t count) {
 
 void AssignShortNames(std::vector<NamedEntry>& sorted, const GivenAliases* given) {
     ShortNameAssigner(sorted, given).AssignFirst(sorted.size());
-}
-
-std::vector<DosName> ShortNames(const std::vector<std::string>& names) {
-    std::vector<std::size_t> order(names.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
-    std::vector<NamedEntry> sorted;
-    sorted.reserve(names.size());
-    for (std::size_t i : order) sorted.push_back({names[i], DosName(), 0, MayBe83(names[i])});
-    AssignShortNames(sorted, nullptr);
-    std::vector<DosName> aliases(names.size());
-    for (std::size_t k = 0; k < order.size(); ++k) aliases[order[k]] = sorted[k].alias;
-    return aliases;
 }
 
 }  // namespace platform::host

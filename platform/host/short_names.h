@@ -162,8 +162,4 @@ class ShortNameAssigner {
 // name gets its basis and the smallest free "~N".
 void AssignShortNames(std::vector<NamedEntry>& sorted, const GivenAliases* given);
 
-// The short names of a set of names in any order, result[i] for names[i], with nothing given
-// before.
-std::vector<DosName> ShortNames(const std::vector<std::string>& names);
-
 }  // namespace platform::host

@@ -8,12 +8,13 @@
 #include <set>
 
 #include "platform/host/directory_listing.h"
+#include "support/short_name_list.h"
 
 namespace {
 
 using platform::host::DirectoryListing;
 using platform::host::NameBlock;
-using platform::host::ShortNames;
+
 using platform::host::StoredNames;
 
 // A directory's names as its listing reads them, kinds untold.
@@ -117,7 +118,8 @@ TEST(ShortNames, TheOrderOfTheHostNamesChangesNoAlias) {
 TEST(ShortNames, EveryAliasLeadsBackToItsOwnHostEntry) {
     DirectoryListing listing(Block(MixedDirectory()), nullptr);
     std::set<std::string> seen;
-    for (const auto& entry : listing.Entries()) {
+    for (std::size_t i = 0; i < listing.Count(); ++i) {
+        const platform::host::ListedEntry& entry = listing.Reported(i);
         std::string alias(entry.alias.View());
         ASSERT_FALSE(alias.empty()) << entry.hostName;
         EXPECT_TRUE(seen.insert(alias).second) << "alias given twice: " << alias;
