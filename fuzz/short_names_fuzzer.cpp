@@ -19,6 +19,7 @@
 #include "platform/dos_path.h"
 #include "platform/host/directory_listing.h"
 #include "platform/host/short_names.h"
+#include "support/short_name_list.h"
 
 namespace {
 
@@ -26,7 +27,6 @@ using platform::DosName;
 using platform::UpperNameChar;
 using platform::host::DirectoryListing;
 using platform::host::NameToCp437;
-using platform::host::ShortNames;
 
 bool IsDevice(std::string_view base) {
     constexpr std::string_view kDevices[] = {
@@ -150,9 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::set<std::string> fatGiven;
     std::set<std::string> storedBefore;
-    for (const auto& entry : fat.Entries()) {
-        std::string alias(entry.alias.View());
-        std::string host(entry.hostName);
+    for (const auto* entry : EntriesByHostName(fat)) {
+        std::string alias(entry->alias.View());
+        std::string host(entry->hostName);
         auto own = upperStored.find(host);
         if (own != upperStored.end()) {
             if (Is83Alias(own->second) && !storedBefore.count(own->second))
@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& [other, name] : upperStored)
             FUZZ_CHECK(other == host || name != alias || ownStored);
         const auto* found = fat.Find(alias);
-        FUZZ_CHECK(found != nullptr && found->hostName == entry.hostName);
+        FUZZ_CHECK(found != nullptr && found->hostName == entry->hostName);
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "menu/mouse_input.h"
+#include "menu/menu_mouse.h"
 #include "platform/bios.h"
 #include "platform/keys.h"
 #include "platform/text_screen.h"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/machine.h"
+
 namespace platform {
 
 namespace {
@@ -65,16 +67,14 @@ void MouseDriver::MoveByCells(int columns, int rows) {
     y_ = Clamp(y_ + rows * kUnitsPerCell, kMaxY);
 }
 
-void MouseDriver::PressLeft() {
+void MouseDriver::PressLeftAt(int x, int y) {
     if (leftPresses_ < 0xFFFF) ++leftPresses_;
-    lastPressX_ = x_;
-    lastPressY_ = y_;
+    lastPressX_ = Clamp(x, kMaxX);
+    lastPressY_ = Clamp(y, kMaxY);
 }
 
 void MouseDriver::PressLeftOnCell(int column, int row) {
-    if (leftPresses_ < 0xFFFF) ++leftPresses_;
-    lastPressX_ = Clamp((column - 1) * kUnitsPerCell, kMaxX);
-    lastPressY_ = Clamp((row - 1) * kUnitsPerCell, kMaxY);
+    PressLeftAt((column - 1) * kUnitsPerCell, (row - 1) * kUnitsPerCell);
 }
 
 void MouseDriver::TurnWheel(int notches) {
@@ -83,8 +83,6 @@ void MouseDriver::TurnWheel(int notches) {
 }
 
 }  // namespace platform
-
-#include "platform/machine.h"
 
 namespace mouse {
 void HidePointer() {

@@ -30,12 +30,12 @@ class MouseDriver {
     // with the notches turned before it dropped.
     bool EnableWheel();
 
-    // Host side: a motion of the pointer by whole cells; a press of the left button where the
-    // pointer is, or on a screen cell (1-based) that the user pointed at, which leaves the
-    // pointer where it is; a turn of the wheel (positive downwards) that moves the pointer two
-    // rows per notch.
+    // Host side: a motion of the pointer by whole cells; a press of the left button at a point
+    // in the driver's coordinates, or on a screen cell (1-based) that the user pointed at, each
+    // leaving the pointer where it is; a turn of the wheel (positive downwards) that moves the
+    // pointer two rows per notch.
     void MoveByCells(int columns, int rows);
-    void PressLeft();
+    void PressLeftAt(int x, int y);
     void PressLeftOnCell(int column, int row);
     void TurnWheel(int notches);
     void SetButtons(std::uint16_t buttons) { buttons_ = buttons; }

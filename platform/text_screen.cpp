@@ -229,8 +229,5 @@ void ShowDosScreen() {
 void SetCheckBreak(bool on) {
     State().checkBreak = on;
 }
-bool CheckBreak() {
-    return State().checkBreak;
-}
 
 }  // namespace crt

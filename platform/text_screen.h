@@ -78,6 +78,5 @@ std::uint8_t ReadKey();
 void ShowDosScreen();
 
 void SetCheckBreak(bool on);
-bool CheckBreak();
 
 }  // namespace crt

@@ -151,8 +151,8 @@ TEST_F(BiosTest, ClearingTheBufferDiscardsTypeAhead) {
 TEST_F(BiosTest, MouseFunctionsWorkInDriverUnits) {
     mouse::SetPosition(316, 96);
     vm.machine().mouse.MoveByCells(7, -2);
-    vm.machine().mouse.PressLeft();
-    vm.machine().mouse.PressLeft();
+    PressLeftAtThePointer(vm.machine().mouse);
+    PressLeftAtThePointer(vm.machine().mouse);
     std::uint16_t x = 0, y = 0, buttons = 0, presses = 0;
     mouse::GetPosition(x, y, buttons);
     EXPECT_EQ(x, 316 + 56);
@@ -169,14 +169,14 @@ TEST_F(BiosTest, MouseFunctionsWorkInDriverUnits) {
 TEST_F(BiosTest, PressInformationAndTheWheel) {
     platform::MouseDriver& driver = vm.machine().mouse;
     mouse::SetPosition(100, 40);
-    driver.PressLeft();              // where the pointer is
+    PressLeftAtThePointer(driver);   // where the pointer is
     driver.PressLeftOnCell(80, 25);  // the bottom-right cell
     std::uint16_t presses = 0, x = 0, y = 0, buttons = 0;
     mouse::GetPressCount(mouse::kLeftButton, presses, x, y);
     EXPECT_EQ(presses, 2);
     EXPECT_EQ(x, 632);  // the last of them
     EXPECT_EQ(y, 192);
-    driver.PressLeft();
+    PressLeftAtThePointer(driver);
     mouse::GetPressCount(mouse::kLeftButton, presses, x, y);
     EXPECT_EQ(x, 100);
     EXPECT_EQ(y, 40);
@@ -199,7 +199,7 @@ TEST_F(BiosTest, PressInformationAndTheWheel) {
 TEST(MouseWithoutDriver, CallsLeaveTheCallersValues) {
     platform::MouseDriver driver(false);
     driver.SetPosition(10, 10);
-    driver.PressLeft();
+    PressLeftAtThePointer(driver);
     std::uint16_t x = 316, y = 96, buttons = 0, presses = 0;
     driver.GetPosition(x, y, buttons);
     driver.GetPressCount(mouse::kLeftButton, presses);

@@ -115,7 +115,7 @@ TEST_F(ClockTest, WaitInputReportsALeftButtonPressAsOne) {
 
 TEST_F(ClockTest, WaitInputDiscardsTypeAheadAndEarlierPresses) {
     vm.pc().StoreKey(keys::CharacterKey('a'));
-    vm.machine().mouse.PressLeft();
+    PressLeftAtThePointer(vm.machine().mouse);
     vm.Type("b");
     vm.Run([] { WaitInput(); });
     EXPECT_EQ(LastKey, 'b');

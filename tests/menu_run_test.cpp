@@ -163,7 +163,7 @@ class MenuRunTest : public MachineTest {
                     vm.KeyAndMouseAt(s.key, s.x, s.y);
                     break;
                 case Step::Kind::PressAndMouseAt:
-                    vm.At([](VirtualMachine& m) { m.machine().mouse.PressLeft(); });
+                    vm.At([](VirtualMachine& m) { PressLeftAtThePointer(m.machine().mouse); });
                     vm.MouseAt(s.x, s.y);
                     break;
                 case Step::Kind::PressOn:
@@ -433,7 +433,7 @@ TEST_F(MenuRunTest, WheelTurnsBeforeTheRunDoNotCount) {
 
 TEST_F(MenuRunTest, PressesAndKeysBeforeTheRunDoNotCount) {
     VerticalMenu(WindowTable[kMenuWindow]);
-    vm.machine().mouse.PressLeft();
+    PressLeftAtThePointer(vm.machine().mouse);
     vm.pc().StoreKey(keys::CharacterKey('c'));
     Script({kDown, kEnter});
     Run();

@@ -84,7 +84,7 @@ TEST_F(TitleScreenTest, StartUpDrawsTheFinishedTitleScreen) {
     const auto screen = vm.CurrentScreen();
     EXPECT_TRUE(screen.cursorHidden);
     EXPECT_FALSE(vm.pc().Blinking());
-    EXPECT_FALSE(crt::CheckBreak());
+    EXPECT_FALSE(vm.machine().screen.checkBreak);
     EXPECT_EQ(ClockEnabled, 1);
 }
 

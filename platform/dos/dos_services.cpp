@@ -259,12 +259,12 @@ CountedText<255> GetEnv(std::string_view name) {
     // Strings "NAME=value", each ended by a zero, the block by an empty one.
     while (platform::dos::PeekByte(segment, at) != 0) {
         std::uint16_t i = 0;
-        auto HereAt = [&] { return static_cast<std::uint16_t>(at + i); };
+        auto hereAt = [&] { return static_cast<std::uint16_t>(at + i); };
         while (i < name.size() && platform::UpperAscii(static_cast<char>(platform::dos::PeekByte(
-                                      segment, HereAt()))) == platform::UpperAscii(name[i]))
+                                      segment, hereAt()))) == platform::UpperAscii(name[i]))
             ++i;
-        bool match = i == name.size() && platform::dos::PeekByte(segment, HereAt()) == '=';
-        if (match) at = static_cast<std::uint16_t>(HereAt() + 1);
+        bool match = i == name.size() && platform::dos::PeekByte(segment, hereAt()) == '=';
+        if (match) at = static_cast<std::uint16_t>(hereAt() + 1);
         CountedText<255> value;
         for (std::uint8_t c; (c = platform::dos::PeekByte(segment, at)) != 0; ++at)
             if (match) value.Append(std::string_view(reinterpret_cast<const char*>(&c), 1));

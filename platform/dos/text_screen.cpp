@@ -273,8 +273,5 @@ void ShowDosScreen() {}
 void SetCheckBreak(bool on) {
     state.checkBreak = on;
 }
-bool CheckBreak() {
-    return state.checkBreak;
-}
 
 }  // namespace crt

@@ -34,8 +34,6 @@ class DirectoryListing {
     // The entries in the order of the search: the directories, then the others, each group
     // sorted by host name. Short names are worked out as far as the search reaches.
     const ListedEntry& Reported(std::size_t position) const;
-    // Every entry, sorted by host name.
-    const std::vector<ListedEntry>& Entries() const;
     // The entry a DOS path component names. The exact text first, case included: a short name,
     // else a host name (one that code page 437 holds whole); then a short name in any case,
     // then a host name in any case (the first in sorted order among names that differ only in

@@ -27,20 +27,21 @@ struct Emulator {
     std::string_view name;
     // Each keeps the configuration in the directory it starts in, the program's, from replacing
     // the user's own; "" for none.
-    std::array<std::string_view, 3> options;
+    std::array<std::string_view, 5> options;
     std::string_view secureMode;
     bool utf8Lines;  // as UTF-8, turned into its DOS code page; else as code page 437 bytes
 };
 constexpr std::array<Emulator, 3> kEmulators = {{
-    // No logo and welcome banner, and no question for a folder to mount.
+    // No logo and welcome banner, and no question for a folder to mount. -userconf reads the
+    // user's file; a -conf that opens keeps the directory's from being read where that fails.
     {"dosbox-x",
-     {"-fastlaunch", "-nopromptfolder", "-userconf"},
+     {"-fastlaunch", "-nopromptfolder", "-userconf", "-conf", "/dev/null"},
      "Z:\\SYSTEM\\CONFIG.COM -securemode",
      false},
     // It always reads the user's file, and the one of the directory unless told not to. Its
     // start-up lines are UTF-8 since version 0.81.
-    {"dosbox-staging", {"--nolocalconf", "", ""}, "Z:\\CONFIG.COM -securemode", true},
-    {"dosbox", {"-userconf", "", ""}, "Z:\\CONFIG.COM -securemode", false},
+    {"dosbox-staging", {"--nolocalconf"}, "Z:\\CONFIG.COM -securemode", true},
+    {"dosbox", {"-userconf", "-conf", "/dev/null"}, "Z:\\CONFIG.COM -securemode", false},
 }};
 // The emulator's own start-up lines are left out: they may mount a drive C: of their own.
 constexpr std::string_view kSkipStartUpLines = "-noautoexec";

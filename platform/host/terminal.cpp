@@ -43,8 +43,8 @@ constexpr std::uint16_t kRepaintKey = keys::CharacterKey(0x0C);
 constexpr std::uint16_t kSuspendKey = keys::CharacterKey(0x1A);
 constexpr std::size_t kReadChunk = 4096;
 // Every terminal at hand answers within a few milliseconds, and one that never answers delays
-// the first frame no more than this.
-constexpr Millis kAnswerWait = 200;
+// the first frame no more than this; answers that come later, over a slow link, still count.
+constexpr Millis kAnswerWait = 50;
 // Longer than the program ever takes to handle a key and draw, shorter than a person notices.
 constexpr Millis kBusyBeforeTypeAhead = 250;
 
@@ -123,20 +123,18 @@ void Terminal::BuildSequences() {
 }
 
 void Terminal::AskTerminal() {
-    const char* setting = std::getenv("TORLANE_PALETTE");
-    Questions questions = QuestionsFor(caps_, KeepsPalette(setting));
-    if (questions.text.empty()) return;
-    Write(questions.text);
+    questions_ = QuestionsFor(caps_, KeepsPalette(std::getenv("TORLANE_PALETTE")));
+    if (questions_.text.empty()) return;
+    Write(questions_.text);
     std::string received;
     std::string others;
-    Answers answers;
     Millis end = MonotonicMs() + kAnswerWait;
     for (;;) {
-        answers = {};
+        answers_ = {};
         others.clear();
-        TakeAnswers(received, answers, others);
+        TakeAnswers(received, answers_, others);
         Millis left = end - MonotonicMs();
-        if (answers.Complete(questions) || left <= 0) break;
+        if (answers_.Complete(questions_) || left <= 0) break;
         pollfd p{fd_, POLLIN, 0};
         int ready = poll(&p, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;
@@ -147,14 +145,18 @@ void Terminal::AskTerminal() {
         if (n <= 0) break;
         received.append(buffer, static_cast<std::size_t>(n));
     }
-    awaitingAnswers_ = !answers.last;
-    palette_ = PaletteFor(caps_, setting, answers.colours);
-    if (answers.cursorStyle >= 0) {
-        cursorGiveBack_ = "\x1b[" + std::to_string(answers.cursorStyle) + " q";
+    awaitingAnswers_ = !answers_.last;
+    GiveBackAsAnswered();
+    decoder_.Feed(others, MonotonicMs());
+}
+
+void Terminal::GiveBackAsAnswered() {
+    palette_ = PaletteFor(caps_, std::getenv("TORLANE_PALETTE"), answers_.colours);
+    if (answers_.cursorStyle >= 0 && cursorGiveBack_.empty()) {
+        cursorGiveBack_ = "\x1b[" + std::to_string(answers_.cursorStyle) + " q";
         presenter_.SetCursorShapes(kDecCursorShapes);
     }
     BuildSequences();
-    decoder_.Feed(others, MonotonicMs());
 }
 
 ssize_t Terminal::ReadInput(char* buffer, std::size_t size) {
@@ -165,10 +167,15 @@ ssize_t Terminal::ReadInput(char* buffer, std::size_t size) {
         decoder_.Feed(bytes, MonotonicMs());
         return n;
     }
-    Answers late;
+    // Answers that came after the wait: what they report is still what Torlane found.
+    Answers before = answers_;
     std::string others;
-    TakeAnswers(bytes, late, others);
-    awaitingAnswers_ = !late.last;
+    TakeAnswers(bytes, answers_, others);
+    awaitingAnswers_ = !answers_.last;
+    if (answers_.colours != before.colours || answers_.cursorStyle != before.cursorStyle) {
+        GiveBackAsAnswered();
+        UpdateHold();
+    }
     decoder_.Feed(others, MonotonicMs());
     return n;
 }

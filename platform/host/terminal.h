@@ -66,6 +66,8 @@ class Terminal : public Display, public InputSource {
     // Asks for the colours and the cursor's style before anything changes; waits for the
     // answers a moment at most, keeping the keys typed meanwhile.
     void AskTerminal();
+    // The palette's reset and the cursor's shape from the answers so far.
+    void GiveBackAsAnswered();
     // Reads what the terminal sent into the decoder, without answers that came late.
     ssize_t ReadInput(char* buffer, std::size_t size);
     void EnterFullScreen(std::string& out);
@@ -94,7 +96,9 @@ class Terminal : public Display, public InputSource {
     // Gives the cursor the shape the user had (DECSCUSR as the terminal reported it, the Linux
     // console's default); empty where it was never changed.
     std::string cursorGiveBack_;
-    // Asked, and the last answer not yet seen: answers are taken out of the input.
+    Questions questions_;
+    Answers answers_;
+    // Asked, and the last answer not yet seen: answers are taken out of the input, and count.
     bool awaitingAnswers_ = false;
     std::string giveBackLook_;
     std::string leaveSequence_;

@@ -70,6 +70,8 @@ Screen FromMachine(const VirtualMachine::Screen& s) {
     out.column = s.cursorColumn;
     out.row = s.cursorRow;
     out.cursorHidden = s.cursorHidden;
+    out.cursorStart = s.cursorStartLine;
+    out.cursorEnd = s.cursorEndLine;
     return out;
 }
 

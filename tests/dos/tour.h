@@ -49,6 +49,7 @@ struct Screen {
     std::array<std::uint8_t, platform::kVideoBytes> video{};
     int column = 1, row = 1;  // the cursor, 1-based
     bool cursorHidden = false;
+    std::uint8_t cursorStart = 0, cursorEnd = 0;  // the shape's scan lines
 };
 
 struct Execution {

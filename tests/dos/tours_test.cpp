@@ -73,14 +73,22 @@ TEST_F(DosTour, StartAndEscAtThePrompt) {
     ASSERT_EQ(out.waits.size(), 3U);
 }
 
-TEST_F(DosTour, UsageTextOnStandardOutput) {
+// Any other argument: the usage text on standard output, into a file or onto the screen where
+// DOS's console writes it, and the end with 0.
+class UsageTour : public Tours<::testing::TestWithParam<bool>> {};
+
+TEST_P(UsageTour, OnStandardOutput) {
     t.arguments = "/X";
-    t.redirectOutput = true;
+    t.redirectOutput = GetParam();
     Outcome out = Play();
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_TRUE(out.waits.empty());
-    EXPECT_NE(out.standardOutput, "");
+    EXPECT_EQ(out.standardOutput.empty(), !t.redirectOutput);
+    EXPECT_EQ(Shows(out.last, "TORLANE [/DN]"), !t.redirectOutput);
 }
+INSTANTIATE_TEST_SUITE_P(Usage, UsageTour, ::testing::Bool(), [](const auto& param) {
+    return std::string(param.param ? "IntoAFile" : "OnTheScreen");
+});
 
 // 600 files: the table keeps 512 and has no room for drive lines; pages, the end, the letter
 // search, and a small directory with the drive lines after its files.
@@ -221,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Editor, EditorTour, ::testing::ValuesIn(kEditorCases),
 // that DOS rejects; each gives its box and the prompt again.
 TEST_F(DosTour, TypedPathsThatCannotBeShown) {
     t.File("C:\\README.TXT");
+    t.Key(keys::kIns);  // overwriting, with the block cursor
+    t.Key(keys::kIns);
     t.Key(keys::kBackspace);
     t.Type("C:\\NOPE\\*");
     t.Key(keys::kEnter);

@@ -98,6 +98,13 @@ keys Escape
 await "EXIT=0"
 if joined_text | grep -qF "torlane:"; then fail "a notice with an emulator at hand"; fi
 
+# A home the emulator cannot write its configuration in: still not the directory's.
+start_torlane_pane "$WORK/games" "$dos_env HOME=/dev/null/home"
+run_with "CHECK.BAT" "CHECK    BAT" ""
+[ ! -e "$WORK/games/CONFREAD" ] || fail "without a home, the emulator read the directory's dosbox.conf"
+keys Escape
+await "EXIT=0"
+
 # No emulator along PATH: the box, and the one line at the end, not before.
 start_torlane_pane "$WORK/games" "$dos_env PATH='$WORK/nobin'"
 choose "TAIL.COM" "TAIL     COM"

@@ -132,8 +132,10 @@ TEST_F(DosEmulatorTest, StartedInTheProgramsDirectoryWhichBecomesDriveC) {
     ASSERT_EQ(Run(nullptr, tree.Path("other") + ":" + tree.Path("bin"), "C:\\GAMES\\TAIL.COM",
                   "a \"b c\""),
               0);
-    EXPECT_EQ(Record(), tree.Path("games") + "\n[-fastlaunch]\n[-nopromptfolder]\n[-userconf]\n" +
-                            Lines("Z:\\SYSTEM\\CONFIG.COM -securemode", "C:\\TAIL.COM a \"b c\""));
+    EXPECT_EQ(Record(),
+              tree.Path("games") +
+                  "\n[-fastlaunch]\n[-nopromptfolder]\n[-userconf]\n[-conf]\n[/dev/null]\n" +
+                  Lines("Z:\\SYSTEM\\CONFIG.COM -securemode", "C:\\TAIL.COM a \"b c\""));
     EXPECT_EQ(emulator->EndNotice(), "");
     EXPECT_EQ(children->TakeExitCode(), 0);
 }
@@ -151,10 +153,10 @@ TEST_F(DosEmulatorTest, EachEmulatorWithTheUsersConfigurationAndItsSecureMode) {
         {"dosbox-staging", "[--nolocalconf]\n", "Z:\\CONFIG.COM -securemode",
          "C:\\TAIL.COM \xc3\xbc"
          "ber"},
-        {"dosbox", "[-userconf]\n", "Z:\\CONFIG.COM -securemode",
+        {"dosbox", "[-userconf]\n[-conf]\n[/dev/null]\n", "Z:\\CONFIG.COM -securemode",
          "C:\\TAIL.COM \x81"
          "ber"},
-        {"my-emulator", "[-userconf]\n", "Z:\\CONFIG.COM -securemode",
+        {"my-emulator", "[-userconf]\n[-conf]\n[/dev/null]\n", "Z:\\CONFIG.COM -securemode",
          "C:\\TAIL.COM \x81"
          "ber"},
     };
@@ -179,7 +181,7 @@ TEST_F(DosEmulatorTest, TheEmulatorOnlyAlongTheAbsoluteEntriesOfPath) {
     ASSERT_EQ(chdir(tree.Path("other").c_str()), 0);
     ASSERT_EQ(Run(nullptr, ".::other:" + tree.Path("bin"), "C:\\GAMES\\TAIL.COM", ""), 0);
     EXPECT_EQ(Record().substr(0, tree.Path("games").size() + 13),
-              tree.Path("games") + "\n[-userconf]\n");
+              tree.Path("games") + "\n[-userconf]\n");  // dosbox's
     for (const char* chosen : {"dosbox-x", "./dosbox-x", "../other/dosbox-x"})
         EXPECT_EQ(Run(chosen, ":.", "C:\\GAMES\\TAIL.COM", ""), dos_error::kFileNotFound) << chosen;
     EXPECT_EQ(tree.Read("decoy"), "");

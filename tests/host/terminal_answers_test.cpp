@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/pty_run.h"
+
 namespace {
 
 using platform::host::Answers;
@@ -74,6 +76,52 @@ TEST(TerminalAnswersTest, TheWaitEndsWhenNothingMoreIsComing) {
     Answers last;
     last.last = true;
     EXPECT_TRUE(last.Complete(questions));
+}
+
+// The real binary in a terminal that answers: at once with Esc typed among the answers, which
+// ends Torlane; or after Torlane stopped waiting, when the answers still count and are no keys
+// (their Esc would end it). Either way what the terminal reported goes back at the end.
+TEST(TerminalAnswersTest, TheTerminalGetsBackWhatItReportedAndKeysAreKept) {
+    const std::string answers = "\x1b]4;1;rgb:cdcd/0000/0000\a\x1bP1$r2 q\x1b\\\x1b[?1;2c";
+    const std::vector<std::string> environment = {"TERM=xterm-256color", "LANG=C.UTF-8"};
+    struct Case {
+        const char* name;
+        long answerAt;  // ms after the questions
+        std::string answer;
+        long escapeAt;  // -1: none of its own
+    };
+    const std::size_t afterColour = answers.find('\a') + 1;
+    const Case cases[] = {
+        {"at once", 0, answers.substr(0, afterColour) + "\x1b" + answers.substr(afterColour), -1},
+        {"late", 150, answers, 300},
+    };
+    for (const Case& c : cases) {
+        long askedAt = -1;
+        bool answered = false;
+        bool escaped = false;
+        PtyRun run = RunTorlaneTalking({}, environment, [&](std::string_view output, long ms) {
+            if (askedAt < 0 && output.find("\x1b[c") != std::string_view::npos) askedAt = ms;
+            if (askedAt < 0) return std::string();
+            if (!answered && ms - askedAt >= c.answerAt) {
+                answered = true;
+                return c.answer;
+            }
+            if (c.escapeAt >= 0 && !escaped && ms - askedAt >= c.escapeAt) {
+                escaped = true;
+                return std::string("\x1b");
+            }
+            return std::string();
+        });
+        EXPECT_EQ(run.exitCode, 0) << c.name;
+        std::string_view out = run.terminalOutput;
+        std::size_t leaving = out.rfind("\x1b[?1049l");
+        ASSERT_NE(leaving, std::string_view::npos) << c.name;
+        std::string_view giveBack = out.substr(out.rfind("\x1b[?1003l", leaving));
+        EXPECT_NE(giveBack.find("\x1b]4;1;rgb:cdcd/0000/0000\a"), std::string_view::npos) << c.name;
+        EXPECT_NE(giveBack.find("\x1b]104;2\a"), std::string_view::npos) << c.name;
+        EXPECT_NE(giveBack.find("\x1b[2 q"), std::string_view::npos) << c.name;
+        EXPECT_EQ(escaped, c.escapeAt >= 0) << c.name << ": ended before its Esc";
+    }
 }
 
 }  // namespace

@@ -5,9 +5,16 @@
 
 #include <string>
 
+#include "platform/mouse.h"
 #include "platform/virtual/screen_text.h"
 #include "platform/virtual/virtual_machine.h"
 #include "support/program_state.h"
+
+// A press of the left button where the pointer is, as a host that reports presses at the
+// pointer would give it.
+inline void PressLeftAtThePointer(platform::MouseDriver& mouse) {
+    mouse.PressLeftAt(mouse.X(), mouse.Y());
+}
 
 // A virtual PC of its own with the program freshly loaded: for each case of a table, so that no
 // case sees what the one before it left.

@@ -25,10 +25,8 @@ void Drain(int fd, std::string& into) {
         into.append(buffer, static_cast<std::size_t>(n));
 }
 
-}  // namespace
-
-PtyRun RunTorlane(const std::vector<std::string>& args, const std::vector<std::string>& environment,
-                  bool withTerminal) {
+PtyRun Run(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+           bool withTerminal, const PtyTalk& talk) {
     std::vector<std::string> argv = {TORLANE_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<std::string> envp = environment;
@@ -56,13 +54,20 @@ PtyRun RunTorlane(const std::vector<std::string>& args, const std::vector<std::s
     PtyRun run;
     fcntl(out[0], F_SETFL, O_NONBLOCK);
     if (master >= 0) fcntl(master, F_SETFL, O_NONBLOCK);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto start = std::chrono::steady_clock::now();
+    auto deadline = start + std::chrono::seconds(10);
     int status = 0;
     for (;;) {
         pollfd fds[2] = {{out[0], POLLIN, 0}, {master, POLLIN, 0}};
-        poll(fds, master >= 0 ? 2 : 1, 50);
+        poll(fds, master >= 0 ? 2 : 1, talk ? 5 : 50);
         Drain(out[0], run.standardOutput);
         if (master >= 0) Drain(master, run.terminalOutput);
+        if (talk && master >= 0) {
+            auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            std::string said = talk(run.terminalOutput, static_cast<long>(elapsed.count()));
+            if (!said.empty() && write(master, said.data(), said.size()) < 0) break;
+        }
         if (waitpid(pid, &status, WNOHANG) == pid) break;
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
@@ -78,4 +83,16 @@ PtyRun RunTorlane(const std::vector<std::string>& args, const std::vector<std::s
     close(out[0]);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+}  // namespace
+
+PtyRun RunTorlane(const std::vector<std::string>& args, const std::vector<std::string>& environment,
+                  bool withTerminal) {
+    return Run(args, environment, withTerminal, nullptr);
+}
+
+PtyRun RunTorlaneTalking(const std::vector<std::string>& args,
+                         const std::vector<std::string>& environment, const PtyTalk& talk) {
+    return Run(args, environment, true, talk);
 }

@@ -1,4 +1,4 @@
-#include "menu/mouse_input.h"
+#include "menu/menu_mouse.h"
 
 #include "platform/mouse.h"
 #include "toolkit/double_click.h"
