@@ -33,8 +33,12 @@ void VirtualMachine::Snapshot() {
 
 VirtualMachine::Screen VirtualMachine::CurrentScreen() const {
     const Pc& p = machine_->pc;
-    return {p.video, p.CursorColumn() + 1, p.CursorRow() + 1,
-            (p.CursorStartLine() & kCursorHiddenStart) != 0};
+    return {p.video,
+            p.CursorColumn() + 1,
+            p.CursorRow() + 1,
+            (p.CursorStartLine() & kCursorHiddenStart) != 0,
+            p.CursorStartLine(),
+            p.CursorEndLine()};
 }
 
 std::optional<int> VirtualMachine::Run(std::function<void()> program) {

@@ -116,6 +116,7 @@ class VirtualMachine {
         std::array<std::uint8_t, kVideoBytes> video;
         int cursorColumn, cursorRow;  // 1-based screen coordinates
         bool cursorHidden;
+        std::uint8_t cursorStartLine, cursorEndLine;  // the shape, as video function 01h set it
     };
     std::vector<Screen> snapshots;
     Screen CurrentScreen() const;

@@ -68,7 +68,9 @@ Screen ScreenFrom(std::string_view bytes) {
     Screen s;
     s.column = static_cast<std::uint8_t>(bytes[1]) + 1;
     s.row = static_cast<std::uint8_t>(bytes[2]) + 1;
-    s.cursorHidden = (static_cast<std::uint8_t>(bytes[3]) & platform::kCursorHiddenStart) != 0;
+    s.cursorStart = static_cast<std::uint8_t>(bytes[3]);
+    s.cursorEnd = static_cast<std::uint8_t>(bytes[4]);
+    s.cursorHidden = (s.cursorStart & platform::kCursorHiddenStart) != 0;
     std::memcpy(s.video.data(), bytes.data() + 5, platform::kVideoBytes);
     return s;
 }

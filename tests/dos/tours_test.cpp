@@ -73,14 +73,22 @@ TEST_F(DosTour, StartAndEscAtThePrompt) {
     ASSERT_EQ(out.waits.size(), 3U);
 }
 
-TEST_F(DosTour, UsageTextOnStandardOutput) {
+// Any other argument: the usage text on standard output, into a file or onto the screen where
+// DOS's console writes it, and the end with 0.
+class UsageTour : public Tours<::testing::TestWithParam<bool>> {};
+
+TEST_P(UsageTour, OnStandardOutput) {
     t.arguments = "/X";
-    t.redirectOutput = true;
+    t.redirectOutput = GetParam();
     Outcome out = Play();
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_TRUE(out.waits.empty());
-    EXPECT_NE(out.standardOutput, "");
+    EXPECT_EQ(out.standardOutput.empty(), !t.redirectOutput);
+    EXPECT_EQ(Shows(out.last, "TORLANE [/DN]"), !t.redirectOutput);
 }
+INSTANTIATE_TEST_SUITE_P(Usage, UsageTour, ::testing::Bool(), [](const auto& param) {
+    return std::string(param.param ? "IntoAFile" : "OnTheScreen");
+});
 
 // 600 files: the table keeps 512 and has no room for drive lines; pages, the end, the letter
 // search, and a small directory with the drive lines after its files.
@@ -221,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Editor, EditorTour, ::testing::ValuesIn(kEditorCases),
 // that DOS rejects; each gives its box and the prompt again.
 TEST_F(DosTour, TypedPathsThatCannotBeShown) {
     t.File("C:\\README.TXT");
+    t.Key(keys::kIns);  // overwriting, with the block cursor
+    t.Key(keys::kIns);
     t.Key(keys::kBackspace);
     t.Type("C:\\NOPE\\*");
     t.Key(keys::kEnter);
@@ -355,7 +365,8 @@ TEST_F(DosTour, ExitCode255OnAMonochromeMachine) {
 }
 
 // Clicks choose and the wheel scrolls: a press on a list line lights it, a second press on it
-// chooses it; the wheel moves the highlight; at the prompt a press accepts like Enter. The clock
+// chooses it; the wheel and a push of the pointer move the highlight; at the prompt a press
+// accepts like Enter. The clock
 // moves on between presses, so that none is the second half of a double click.
 TEST_F(DosTour, ClicksAndTheWheel) {
     for (int i = 0; i < 14; ++i) t.File("C:\\LIST\\FILE" + std::to_string(10 + i) + ".TXT");
@@ -369,6 +380,8 @@ TEST_F(DosTour, ClicksAndTheWheel) {
     t.Wheel(-1);
     t.PressOnCell(kItemColumn + 2, kListTop + 2);
     t.TickHundredths(100);
+    t.PointerTo(316, 96 + 24);  // three rows down, past the dead zone: the highlight follows
+    t.PointerTo(316, 96 - 24);
     t.PressOnCell(kItemColumn + 2, kListTop + 2);  // SUB, lit: chosen
     t.TickHundredths(100);
     t.Wheel(8);
