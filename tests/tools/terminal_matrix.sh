@@ -5,7 +5,8 @@
 # colours by the pixels of blocks drawn in them, the cursor's shape and blink by a series of
 # screenshots of the cell it stands in, its style by DECRQSS where the terminal answers
 # (alone), `stty -g`, and the text by its pixels. It also notes the colours Torlane's desktop
-# shows. One line per case; the exit status is 0 when every case is as found.
+# shows. Inside tmux and screen, DECRQSS asks the outer terminal before the multiplexer started
+# and after it ended. One line per case; the exit status is 0 when every case is as found.
 #
 #   bash tests/tools/terminal_matrix.sh build/torlane [TERMINAL...] [-- TMUX-CONFIG-LINE...]
 #
@@ -51,15 +52,16 @@ draw() {
     printf '\033[0m\033[6;1HThe quick brown fox jumps over the lazy dog 0123456789\033[H'
 }
 draw
-probe() { if [ "$mode" = alone ]; then python3 "$out/../probe.py"; else echo "-"; fi; }
-probe >"$out/decrqss.before"
+# Inside a multiplexer the outer terminal is asked before it starts and after it ended.
+probe() { [ "$mode" != alone ] || python3 "$out/../probe.py" >"$out/decrqss.$1"; }
+probe before
 : >"$out/ready.before"
 while [ ! -e "$out/go" ]; do sleep 0.05; done
 (cd /usr/share && "$torlane"); status=$?
 echo $status >"$out/status"
 # A window too small is refused with a message on the normal screen: drawn again to compare.
 [ $status = 0 ] || draw
-probe >"$out/decrqss.after"
+probe after
 stty -g >"$out/stty.after"
 : >"$out/ready.after"
 while [ ! -e "$out/end" ]; do sleep 0.05; done
@@ -177,14 +179,17 @@ run_case() { # run_case <display> <terminal> <size> <mode>
     local out="$work/$terminal-$size-$mode"
     mkdir -p "$out"
     local command=(bash "$work/driver.sh" "$out" "$torlane" "$mode")
+    local probe="python3 $work/probe.py"
     case $mode in
     tmux)
         printf '%s\n' "${tmux_lines[@]}" >"$out/tmux.conf"
-        command=(tmux -L "m$display" -f "$out/tmux.conf" new-session "${command[*]}") ;;
+        command=(bash -c "$probe >$out/decrqss.before; tmux -L m$display -f $out/tmux.conf \
+            new-session '${command[*]}'; $probe >$out/decrqss.after") ;;
     screen)
         # The alternate screen on, as the README advises, so that the text comes back.
         echo "altscreen on" >"$out/screenrc"
-        command=(env -u TMUX screen -q -c "$out/screenrc" -S "m$display" "${command[@]}") ;;
+        command=(bash -c "$probe >$out/decrqss.before; env -u TMUX screen -q -c $out/screenrc \
+            -S m$display ${command[*]}; $probe >$out/decrqss.after") ;;
     esac
     local pid
     pid=$(DISPLAY=$display launch "$terminal" "$size" "${command[@]}")
@@ -205,6 +210,9 @@ run_case() { # run_case <display> <terminal> <size> <mode>
                 ! cmp -s $out/during.ppm $out/before-0.ppm" || true
             sleep 0.3; shot "$display" "$window" "$out/during.ppm"
             # A window too small is refused at once: no key then, which the shell would echo.
+            # Ins switches the line editor to overwrite, which shows a block where it may.
+            [ -e "$out/ready.after" ] || DISPLAY=$display xdotool key Insert 2>/dev/null
+            sleep 0.2
             [ -e "$out/ready.after" ] || DISPLAY=$display xdotool key Escape 2>/dev/null
             wait_for 10 test -e "$out/ready.after" || echo "$terminal $size $mode: Torlane did not end"
             sleep 0.3; }
@@ -217,6 +225,7 @@ run_case() { # run_case <display> <terminal> <size> <mode>
     done
     : >"$out/end"
     wait_for 5 bash -c "! kill -0 $pid 2>/dev/null" || kill "$pid" 2>/dev/null
+    [ -e "$out/decrqss.after" ] || echo "not asked" >"$out/decrqss.after"
     local verdict="as found" what
     for what in cursor colours text stty decrqss; do
         cmp -s "$out/$what.before" "$out/$what.after" || verdict="CHANGED"
