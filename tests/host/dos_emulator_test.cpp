@@ -182,8 +182,11 @@ TEST_F(DosEmulatorTest, TheEmulatorOnlyAlongTheAbsoluteEntriesOfPath) {
     ASSERT_EQ(Run(nullptr, ".::other:" + tree.Path("bin"), "C:\\GAMES\\TAIL.COM", ""), 0);
     EXPECT_EQ(Record().substr(0, tree.Path("games").size() + 13),
               tree.Path("games") + "\n[-userconf]\n");  // dosbox's
-    for (const char* chosen : {"dosbox-x", "./dosbox-x", "../other/dosbox-x"})
+    for (const char* chosen : {"dosbox-x", "./dosbox-x", "../other/dosbox-x"}) {
         EXPECT_EQ(Run(chosen, ":.", "C:\\GAMES\\TAIL.COM", ""), dos_error::kFileNotFound) << chosen;
+        EXPECT_NE(emulator->EndNotice().find("absolute"), std::string::npos)
+            << emulator->EndNotice();
+    }
     EXPECT_EQ(tree.Read("decoy"), "");
     ASSERT_EQ(chdir("/"), 0);
 }
