@@ -319,11 +319,31 @@ ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const Give
 // The first character of the basis and the extension: names whose alias forms can meet share
 // them, as the shortest cut of a basis keeps one character.
 KeyTable::Key ShortNameAssigner::GroupOf(std::string_view hostName) {
-    const Basis basis = BasisOf(hostName, 1);
     std::array<char, 1 + kExtensionLength> key{};
-    key[0] = basis.base[0];
-    std::copy(basis.ext.begin(), basis.ext.begin() + basis.extLength, key.begin() + 1);
-    return KeyTable::Packed(std::string_view(key.data(), 1 + basis.extLength));
+    std::size_t length = 0;
+    // Most names are ASCII up to the first character of the basis and from the last dot: those
+    // parts are read as the basis reads them, without its conversion.
+    std::size_t first = hostName.find_first_not_of(". ");
+    std::size_t lastDot = hostName.rfind('.');
+    auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    auto shortChar = [](char c) {
+        bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        return !control && IsShortNameChar(c) ? UpperNameChar(c) : '_';
+    };
+    bool plain =
+        first != std::string_view::npos && first < lastDot && ascii(hostName[first]) &&
+        lastDot != std::string_view::npos &&
+        std::all_of(hostName.begin() + static_cast<std::ptrdiff_t>(lastDot), hostName.end(), ascii);
+    if (plain) {
+        key[length++] = shortChar(hostName[first]);
+        for (std::size_t at = lastDot + 1; at < hostName.size() && length < key.size(); ++at)
+            if (hostName[at] != ' ') key[length++] = shortChar(hostName[at]);
+    } else {
+        const Basis basis = BasisOf(hostName, 1);
+        key[length++] = basis.base[0];
+        for (std::size_t i = 0; i < basis.extLength; ++i) key[length++] = basis.ext[i];
+    }
+    return KeyTable::Packed(std::string_view(key.data(), length));
 }
 
 // Every name the volume stores is taken, so that no other entry is given it; an entry whose own
