@@ -294,26 +294,6 @@ ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const Give
     // 8.3 names in other case take their upper-case form while it is free.
     for (const Candidate& c : candidates)
         if (!done_[c.index]) Take(c.index, c.alias);
-    // The others by group: counted, then placed in sorted order.
-    constexpr std::uint32_t kNoGroup = 0xFFFF'FFFF;
-    std::vector<std::uint32_t> groupOfEntry(sorted_.size(), kNoGroup);
-    std::vector<std::uint32_t> counts;
-    for (std::size_t i = 0; i < sorted_.size(); ++i) {
-        if (done_[i]) continue;
-        auto fresh = static_cast<std::uint32_t>(counts.size());
-        std::uint32_t group = groups_.Value(GroupOf(sorted_[i].hostName), fresh);
-        if (group == fresh) counts.push_back(0);
-        ++counts[group];
-        groupOfEntry[i] = group;
-    }
-    groupStart_.resize(counts.size() + 1);
-    for (std::size_t g = 0; g < counts.size(); ++g) groupStart_[g + 1] = groupStart_[g] + counts[g];
-    groupNext_.assign(groupStart_.begin(), groupStart_.end() - 1);
-    members_.resize(groupStart_.back());
-    for (std::size_t i = 0; i < sorted_.size(); ++i)
-        if (groupOfEntry[i] != kNoGroup)
-            members_[groupNext_[groupOfEntry[i]]++] = static_cast<std::uint32_t>(i);
-    groupNext_.assign(groupStart_.begin(), groupStart_.end() - 1);
 }
 
 // The first character of the basis and the extension: names whose alias forms can meet share
@@ -381,10 +361,25 @@ void ShortNameAssigner::AssignFirst(std::size_t count) {
 // The entries of its group before it first, in sorted order, as their forms are its forms.
 void ShortNameAssigner::Assign(std::size_t i) {
     if (i >= sorted_.size() || done_[i]) return;
+    GroupUpTo(i + 1);
     const std::uint32_t* group = groups_.Find(GroupOf(sorted_[i].hostName));
     if (group == nullptr) return;
     std::uint32_t& at = groupNext_[*group];
-    for (; at < groupStart_[*group + 1] && members_[at] <= i; ++at) Generate(members_[at]);
+    const std::vector<std::uint32_t>& members = members_[*group];
+    for (; at < members.size() && members[at] <= i; ++at) Generate(members[at]);
+}
+
+void ShortNameAssigner::GroupUpTo(std::size_t end) {
+    for (; grouped_ < end; ++grouped_) {
+        if (done_[grouped_]) continue;
+        auto fresh = static_cast<std::uint32_t>(members_.size());
+        std::uint32_t group = groups_.Value(GroupOf(sorted_[grouped_].hostName), fresh);
+        if (group == fresh) {
+            members_.emplace_back();
+            groupNext_.push_back(0);
+        }
+        members_[group].push_back(static_cast<std::uint32_t>(grouped_));
+    }
 }
 
 // Everything else: the basis with the smallest free "~N". The tail of N's digits cuts the
