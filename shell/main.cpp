@@ -5,11 +5,15 @@
 
 #include "platform/host/host_backend.h"
 #include "platform/host/information_options.h"
+#include "platform/host/terminal_signals.h"
 #include "platform/host/write_all.h"
 #include "platform/machine.h"
 #include "shell/startup.h"
 
 int main(int argc, char** argv) {
+    // First of all: from here on no key ends Torlane (the terminal is cooked until the first
+    // frame), and memory running out ends it with a message.
+    platform::host::signals::GuardStart();
     // Only the locale's encoding matters here: the program formats, sorts and words its texts
     // itself. Loading the other categories would cost a file each at every start.
     std::setlocale(LC_CTYPE, "");

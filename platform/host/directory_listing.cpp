@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <numeric>
+#include <span>
 
 #include "platform/dos_path.h"
 #include "platform/host/locale_text.h"
@@ -27,8 +29,8 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// The first twelve bytes of a name as two numbers, so that most comparisons of a sort are one
-// or two, with the name's index and whether it may be 8.3 in a third: 16 bytes a name.
+// Twelve bytes of a name as two numbers, so that a comparison of a sort is one or two, with the
+// name's index and whether it may be 8.3 in a third: 16 bytes a name.
 struct SortKey {
     std::uint64_t first;
     std::uint32_t second;
@@ -37,31 +39,52 @@ struct SortKey {
 constexpr std::size_t kKeyBytes = 12;
 constexpr std::uint32_t kMayBe83Bit = 0x8000'0000;
 
-SortKey KeyOf(std::string_view name, std::uint32_t index) {
-    // Big-endian numbers of the bytes, so that they compare as the bytes do.
+// The twelve bytes of the name from `offset` as big-endian numbers, so that they compare as the
+// bytes do; names hold no NUL, so the padding of a short rest sorts it before longer ones.
+void PackFrom(std::string_view name, std::size_t offset, SortKey& key) {
     std::array<unsigned char, kKeyBytes> bytes{};
-    std::memcpy(bytes.data(), name.data(), std::min(name.size(), kKeyBytes));
-    SortKey key{0, 0, index | (MayBe83(name) ? kMayBe83Bit : 0)};
-    for (std::size_t i = 0; i < 8; ++i) key.first = key.first << 8 | bytes[i];
-    for (std::size_t i = 8; i < kKeyBytes; ++i)
-        key.second = static_cast<std::uint32_t>(key.second << 8 | bytes[i]);
-    return key;
+    if (offset < name.size())
+        std::memcpy(bytes.data(), name.data() + offset, std::min(name.size() - offset, kKeyBytes));
+    std::memcpy(&key.first, bytes.data(), sizeof key.first);
+    std::memcpy(&key.second, bytes.data() + sizeof key.first, sizeof key.second);
+    if constexpr (std::endian::native == std::endian::little) {
+        key.first = __builtin_bswap64(key.first);
+        key.second = __builtin_bswap32(key.second);
+    }
+}
+
+bool SameBytes(const SortKey& a, const SortKey& b) {
+    return a.first == b.first && a.second == b.second;
+}
+
+// Sorts by the names' bytes from `offset` on, twelve at a time: the keys of a run of names that
+// agree in those twelve are made again from the next twelve, so that names with a long common
+// beginning (IMG_2023_...) are still compared as numbers. No two names are alike, so a run
+// always goes on.
+void SortFrom(std::span<SortKey> keys, const NameBlock& names, std::size_t offset) {
+    if (offset > 0)
+        for (SortKey& k : keys) PackFrom(names.Name(k.indexAnd83 & ~kMayBe83Bit), offset, k);
+    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
+    for (std::size_t run = 0; run < keys.size();) {
+        std::size_t end = run + 1;
+        while (end < keys.size() && SameBytes(keys[end], keys[run])) ++end;
+        if (end - run > 1) SortFrom(keys.subspan(run, end - run), names, offset + kKeyBytes);
+        run = end;
+    }
 }
 
 std::vector<ListedEntry> SortedEntries(const NameBlock& names) {
     // The names are read here in the order of the block, so what else is learnt from their
     // text is learnt now.
     std::vector<SortKey> keys(names.Count());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        keys[i] = KeyOf(names.Name(i), static_cast<std::uint32_t>(i));
-    // Names hold no NUL, so the padding of a short prefix sorts it before its longer relatives.
-    std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
-        if (a.first != b.first) return a.first < b.first;
-        if (a.second != b.second) return a.second < b.second;
-        std::string_view x = names.Name(a.indexAnd83 & ~kMayBe83Bit);
-        std::string_view y = names.Name(b.indexAnd83 & ~kMayBe83Bit);
-        return x.substr(std::min(kKeyBytes, x.size())) < y.substr(std::min(kKeyBytes, y.size()));
-    });
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::string_view name = names.Name(i);
+        keys[i].indexAnd83 = static_cast<std::uint32_t>(i) | (MayBe83(name) ? kMayBe83Bit : 0);
+        PackFrom(name, 0, keys[i]);
+    }
+    SortFrom(keys, names, 0);
     std::vector<ListedEntry> entries;
     entries.reserve(keys.size());
     for (const SortKey& k : keys) {
@@ -148,7 +171,7 @@ DirectoryListing::DirectoryListing(NameBlock names, const GivenAliases* given,
 
 const ListedEntry& DirectoryListing::Reported(std::size_t position) const {
     std::uint32_t at = order_[position];
-    assigner_.AssignFirst(at + 1);
+    assigner_.Assign(at);
     return entries_[at];
 }
 
@@ -185,7 +208,7 @@ const ListedEntry* DirectoryListing::FindHostName(std::string_view hostName) con
         std::lower_bound(entries_.begin(), entries_.end(), hostName,
                          [](const ListedEntry& e, std::string_view n) { return e.hostName < n; });
     if (it == entries_.end() || it->hostName != hostName) return nullptr;
-    assigner_.AssignFirst(static_cast<std::size_t>(it - entries_.begin()) + 1);
+    assigner_.Assign(static_cast<std::size_t>(it - entries_.begin()));
     return it->alias.Empty() ? nullptr : &*it;
 }
 

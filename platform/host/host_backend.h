@@ -12,7 +12,6 @@
 #include "platform/host/host_processes.h"
 #include "platform/host/shell_handover.h"
 #include "platform/host/terminal.h"
-#include "platform/host/terminal_signals.h"
 
 namespace platform::host {
 
@@ -32,12 +31,6 @@ class HostBackend : public ProcessControl, public SystemClock {
     DosDateTime Now() override;
 
   private:
-    struct StartGuard {
-        StartGuard() { signals::GuardStart(); }
-    };
-
-    // First, before the terminal is looked at: no key ends Torlane from here on.
-    StartGuard startGuard_;
     // Members are built in the order they are declared: each component after those it is built
     // on (the editor over the files, the processes over the terminal, the files and the editor).
     std::string commandTail_;

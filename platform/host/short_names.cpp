@@ -90,7 +90,7 @@ struct Basis {
 // leading dots dropped, the extension from the last dot and the other dots dropped. Read from
 // the host name as far as the basis needs: a dot is the same byte in both, so the parts are
 // the same.
-Basis BasisOf(std::string_view hostName) {
+Basis BasisOf(std::string_view hostName, std::size_t baseLimit = kBaseLength) {
     std::size_t from = hostName.find_first_not_of('.');
     if (from == std::string_view::npos) from = hostName.size();
     std::size_t lastDot = hostName.rfind('.');
@@ -107,7 +107,7 @@ Basis BasisOf(std::string_view hostName) {
     };
     Basis basis;
     basis.baseLength =
-        convert(from, std::min(lastDot, hostName.size()), basis.base.data(), kBaseLength);
+        convert(from, std::min(lastDot, hostName.size()), basis.base.data(), baseLimit);
     if (lastDot != std::string_view::npos)
         basis.extLength = convert(lastDot + 1, hostName.size(), basis.ext.data(), kExtensionLength);
     if (basis.baseLength == 0) {
@@ -294,6 +294,36 @@ ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const Give
     // 8.3 names in other case take their upper-case form while it is free.
     for (const Candidate& c : candidates)
         if (!done_[c.index]) Take(c.index, c.alias);
+    // The others by group: counted, then placed in sorted order.
+    constexpr std::uint32_t kNoGroup = 0xFFFF'FFFF;
+    std::vector<std::uint32_t> groupOfEntry(sorted_.size(), kNoGroup);
+    std::vector<std::uint32_t> counts;
+    for (std::size_t i = 0; i < sorted_.size(); ++i) {
+        if (done_[i]) continue;
+        auto fresh = static_cast<std::uint32_t>(counts.size());
+        std::uint32_t group = groups_.Value(GroupOf(sorted_[i].hostName), fresh);
+        if (group == fresh) counts.push_back(0);
+        ++counts[group];
+        groupOfEntry[i] = group;
+    }
+    groupStart_.resize(counts.size() + 1);
+    for (std::size_t g = 0; g < counts.size(); ++g) groupStart_[g + 1] = groupStart_[g] + counts[g];
+    groupNext_.assign(groupStart_.begin(), groupStart_.end() - 1);
+    members_.resize(groupStart_.back());
+    for (std::size_t i = 0; i < sorted_.size(); ++i)
+        if (groupOfEntry[i] != kNoGroup)
+            members_[groupNext_[groupOfEntry[i]]++] = static_cast<std::uint32_t>(i);
+    groupNext_.assign(groupStart_.begin(), groupStart_.end() - 1);
+}
+
+// The first character of the basis and the extension: names whose alias forms can meet share
+// them, as the shortest cut of a basis keeps one character.
+KeyTable::Key ShortNameAssigner::GroupOf(std::string_view hostName) {
+    const Basis basis = BasisOf(hostName, 1);
+    std::array<char, 1 + kExtensionLength> key{};
+    key[0] = basis.base[0];
+    std::copy(basis.ext.begin(), basis.ext.begin() + basis.extLength, key.begin() + 1);
+    return KeyTable::Packed(std::string_view(key.data(), 1 + basis.extLength));
 }
 
 // Every name the volume stores is taken, so that no other entry is given it; an entry whose own
@@ -324,50 +354,59 @@ bool ShortNameAssigner::Take(std::size_t i, const DosName& alias) {
     return true;
 }
 
+void ShortNameAssigner::AssignFirst(std::size_t count) {
+    for (; next_ < std::min(count, sorted_.size()); ++next_) Assign(next_);
+}
+
+// The entries of its group before it first, in sorted order, as their forms are its forms.
+void ShortNameAssigner::Assign(std::size_t i) {
+    if (i >= sorted_.size() || done_[i]) return;
+    const std::uint32_t* group = groups_.Find(GroupOf(sorted_[i].hostName));
+    if (group == nullptr) return;
+    std::uint32_t& at = groupNext_[*group];
+    for (; at < groupStart_[*group + 1] && members_[at] <= i; ++at) Generate(members_[at]);
+}
+
 // Everything else: the basis with the smallest free "~N". The tail of N's digits cuts the
 // basis, so one alias form is a (cut basis, extension, digit count); each form remembers the
 // smallest number not yet seen taken. Taken names never come free, so a form's count only goes
 // up, and two forms never make the same alias: the work is linear.
-void ShortNameAssigner::AssignFirst(std::size_t count) {
-    for (; next_ < std::min(count, sorted_.size()); ++next_) {
-        std::size_t i = next_;
-        if (done_[i]) continue;
-        const Basis basis = BasisOf(sorted_[i].hostName);
-        // The extension of the form and of the alias, with its dot.
-        std::array<char, 1 + kExtensionLength> ext{'.'};
-        std::copy(basis.ext.begin(), basis.ext.begin() + basis.extLength, ext.begin() + 1);
-        const std::size_t extLength = basis.extLength == 0 ? 0 : 1 + basis.extLength;
-        std::uint32_t first = 1;
-        for (std::size_t digits = 1; digits <= kMaxTailDigits && !done_[i]; ++digits) {
-            std::uint32_t last = first * 10 - 1;
-            std::size_t cut = std::min(basis.baseLength, kBaseLength - 1 - digits);
-            // The form: the cut basis in the low number (no NUL in a basis, so the padding
-            // tells its end), the extension and the digit count in the high one.
-            KeyTable::Key form = KeyTable::Packed(basis.Base().substr(0, cut));
-            std::uint32_t extBits = 0;
-            std::memcpy(&extBits, basis.ext.data(), basis.extLength);
-            form.high = extBits | static_cast<std::uint32_t>(digits) << 24;
-            std::uint32_t& n = nextOfForm_.Value(form, first);
-            // "BASIS~N.EXT" in place: twelve characters at most.
-            std::array<char, 12> alias{};
-            std::copy(basis.base.begin(), basis.base.begin() + cut, alias.begin());
-            alias[cut] = '~';
-            const std::size_t tailEnd = cut + 1 + digits;
-            std::copy(ext.begin(), ext.begin() + extLength, alias.begin() + tailEnd);
-            std::string_view text(alias.data(), tailEnd + extLength);
-            for (; n <= last; ++n) {
-                std::uint32_t rest = n;
-                for (std::size_t at = tailEnd; at > cut + 1; rest /= 10)
-                    alias[--at] = static_cast<char>('0' + rest % 10);
-                if (Free(text)) {
-                    sorted_[i].alias = DosName(text);
-                    done_[i] = true;
-                    ++n;
-                    break;
-                }
+void ShortNameAssigner::Generate(std::size_t i) {
+    const Basis basis = BasisOf(sorted_[i].hostName);
+    // The extension of the form and of the alias, with its dot.
+    std::array<char, 1 + kExtensionLength> ext{'.'};
+    std::copy(basis.ext.begin(), basis.ext.begin() + basis.extLength, ext.begin() + 1);
+    const std::size_t extLength = basis.extLength == 0 ? 0 : 1 + basis.extLength;
+    std::uint32_t first = 1;
+    for (std::size_t digits = 1; digits <= kMaxTailDigits && !done_[i]; ++digits) {
+        std::uint32_t last = first * 10 - 1;
+        std::size_t cut = std::min(basis.baseLength, kBaseLength - 1 - digits);
+        // The form: the cut basis in the low number (no NUL in a basis, so the padding
+        // tells its end), the extension and the digit count in the high one.
+        KeyTable::Key form = KeyTable::Packed(basis.Base().substr(0, cut));
+        std::uint32_t extBits = 0;
+        std::memcpy(&extBits, basis.ext.data(), basis.extLength);
+        form.high = extBits | static_cast<std::uint32_t>(digits) << 24;
+        std::uint32_t& n = nextOfForm_.Value(form, first);
+        // "BASIS~N.EXT" in place: twelve characters at most.
+        std::array<char, 12> alias{};
+        std::copy(basis.base.begin(), basis.base.begin() + cut, alias.begin());
+        alias[cut] = '~';
+        const std::size_t tailEnd = cut + 1 + digits;
+        std::copy(ext.begin(), ext.begin() + extLength, alias.begin() + tailEnd);
+        std::string_view text(alias.data(), tailEnd + extLength);
+        for (; n <= last; ++n) {
+            std::uint32_t rest = n;
+            for (std::size_t at = tailEnd; at > cut + 1; rest /= 10)
+                alias[--at] = static_cast<char>('0' + rest % 10);
+            if (Free(text)) {
+                sorted_[i].alias = DosName(text);
+                done_[i] = true;
+                ++n;
+                break;
             }
-            first *= 10;
         }
+        first *= 10;
     }
 }
 

@@ -126,8 +126,10 @@ bool MayBe83(std::string_view hostName);
 bool OwnShortName(std::string_view hostName, DosName& alias, std::vector<std::string>& rivals);
 
 // Gives short names to a directory's entries, sorted by host name (bytewise, no two alike): the
-// names given before, those the volume stores and the 8.3 names at once, the others on demand in
-// sorted order, as a listing needs them. The entries stay in place while it works.
+// names given before, those the volume stores and the 8.3 names at once, the others on demand,
+// as a listing needs them. A generated name depends only on the entries before it whose bases
+// begin with the same character and that have the same extension: only those are worked out
+// first. The entries stay in place while it works.
 class ShortNameAssigner {
   public:
     // `stored` is empty, or holds for each entry the short name its volume stores for it as the
@@ -137,8 +139,12 @@ class ShortNameAssigner {
                       std::span<const std::string_view> stored = {});
     // Every entry before `count` has its alias (or none, when none was free).
     void AssignFirst(std::size_t count);
+    // The entry at `i` has its alias (or none).
+    void Assign(std::size_t i);
 
   private:
+    static KeyTable::Key GroupOf(std::string_view hostName);
+    void Generate(std::size_t i);
     bool Free(std::string_view alias) const;
     bool Take(std::size_t i, const DosName& alias);
     void TakeStored(std::span<const std::string_view> stored);
@@ -151,6 +157,13 @@ class ShortNameAssigner {
     KeyTable taken_;
     // The next number to try for each alias form (cut basis, extension, digit count).
     KeyTable nextOfForm_;
+    // The entries left for generated names, group after group, each group in sorted order: the
+    // group of members_[groupStart_[g]] up to groupStart_[g + 1], its next to work out at
+    // groupNext_[g]; the groups by their key (GroupOf).
+    KeyTable groups_;
+    std::vector<std::uint32_t> members_;
+    std::vector<std::uint32_t> groupStart_;
+    std::vector<std::uint32_t> groupNext_;
     std::size_t next_ = 0;
     std::string cp437_;  // a working buffer
 };

@@ -229,6 +229,35 @@ TEST(ShortNames, ANameGivenBeforeKeepsItsAliasOnAFatVolume) {
     EXPECT_EQ(listing.FindHostName("Report_August.pdf")->alias.View(), "REPORT~3.PDF");
 }
 
+// Entries given their names one at a time, in any order (as a listing reports them, the
+// directories first), get those that working through the whole directory in order gives, on
+// random directories whose bases meet in their cut forms and need tails of two digits.
+TEST(ShortNames, AnyOrderOfAskingGivesTheNamesOfTheWholeDirectory) {
+    std::mt19937 random(5);
+    const std::vector<std::string> stems = {"Document", "Documents", "DocuMEXX", "D",        "d.o",
+                                            "Docume",   "report",    "Re port",  ".profile", "x"};
+    const std::vector<std::string> extensions = {"", ".txt", ".TXT", ".tx", ".c.txt", ".jpeg"};
+    for (int round = 0; round < 40; ++round) {
+        std::set<std::string> unique;
+        for (int i = 0; i < 150; ++i)
+            unique.insert(stems[random() % stems.size()] + std::to_string(random() % 40) +
+                          extensions[random() % extensions.size()]);
+        std::vector<platform::host::NamedEntry> whole, asked;
+        for (const std::string& name : unique)
+            whole.push_back({name, platform::DosName(), 0, platform::host::MayBe83(name)});
+        asked = whole;
+        platform::host::AssignShortNames(whole, nullptr);
+        platform::host::ShortNameAssigner assigner(asked, nullptr);
+        std::vector<std::size_t> order(asked.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::shuffle(order.begin(), order.end(), random);
+        for (std::size_t i : order) {
+            assigner.Assign(i);
+            EXPECT_EQ(asked[i].alias.View(), whole[i].alias.View()) << whole[i].hostName;
+        }
+    }
+}
+
 // An 8.3 name's alias found from its case twins alone is the one the whole directory gives it,
 // on random directories of short names with many case twins and a few longer names.
 TEST(ShortNames, AnAliasFromTheCaseTwinsAloneIsTheListingsOne) {
