@@ -13,23 +13,32 @@ bool EntryLess(const DirEntry& a, const DirEntry& b, bool byName) {
 }
 
 // The scanning loops need no bounds of their own: EntryLess is strict, so they stop at the
-// pivot's value, which lies inside the range.
+// pivot's value, which lies inside the range. The smaller part is sorted by a call and the
+// larger one by the loop, so that the calls nest at most log2(512) + 1 = 10 deep whatever the
+// order of the names: a DOS program's stack is small (the DOS build checks that bound).
 void QuickSortEntries(EntryTable& table, std::int16_t first, std::int16_t last, bool byName) {
-    std::int16_t i = first;
-    std::int16_t j = last;
-    const DirEntry pivot = table.entries[static_cast<std::size_t>((first + last) / 2)];
-    do {
-        while (EntryLess(table.entries[static_cast<std::size_t>(i)], pivot, byName)) ++i;
-        while (EntryLess(pivot, table.entries[static_cast<std::size_t>(j)], byName)) --j;
-        if (i <= j) {
-            std::swap(table.entries[static_cast<std::size_t>(i)],
-                      table.entries[static_cast<std::size_t>(j)]);
-            ++i;
-            --j;
+    while (first < last) {
+        std::int16_t i = first;
+        std::int16_t j = last;
+        const DirEntry pivot = table.entries[static_cast<std::size_t>((first + last) / 2)];
+        do {
+            while (EntryLess(table.entries[static_cast<std::size_t>(i)], pivot, byName)) ++i;
+            while (EntryLess(pivot, table.entries[static_cast<std::size_t>(j)], byName)) --j;
+            if (i <= j) {
+                std::swap(table.entries[static_cast<std::size_t>(i)],
+                          table.entries[static_cast<std::size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - first < last - i) {
+            QuickSortEntries(table, first, j, byName);
+            first = i;
+        } else {
+            QuickSortEntries(table, i, last, byName);
+            last = j;
         }
-    } while (i <= j);
-    if (first < j) QuickSortEntries(table, first, j, byName);
-    if (i < last) QuickSortEntries(table, i, last, byName);
+    }
 }
 
 void SortEntries(EntryTable& table) {

@@ -56,7 +56,7 @@ constexpr std::string_view kFailureMark = "FAILED";
 constexpr std::string_view kEndEmulator = "EXIT";
 // DOSBox and DOSBox-X take eleven -c lines and drop the others, the EXIT among them.
 constexpr std::size_t kMostLines = 11;
-constexpr std::size_t kFixedLines = 6;
+constexpr std::size_t kFixedLines = 6;  // the mounts, the secure mode, C:, the mark and EXIT
 constexpr std::uint16_t kFailedCode = 1;
 
 constexpr std::string_view kProgramDrive = "C:\\";
@@ -225,11 +225,15 @@ std::string DosEmulator::EndNotice() const {
     if (!missing_) return {};
     std::string notice;
     if (chosen_.empty())
-        notice = "no DOS emulator (dosbox-x, dosbox-staging or dosbox) was found along PATH";
+        notice =
+            "no DOS emulator (dosbox-x, dosbox-staging or dosbox) was found along the "
+            "absolute entries of PATH";
     else
         notice.append("the DOS emulator TORLANE_DOS_EMULATOR names (")
             .append(chosen_)
-            .append(") was not found");
+            .append(
+                ") was not found (an absolute path, or a name along the absolute entries of "
+                "PATH)");
     notice += ", so DOS programs cannot run: install one, such as Debian's package dosbox";
     return notice;
 }

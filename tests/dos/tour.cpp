@@ -77,7 +77,7 @@ Screen FromMachine(const VirtualMachine::Screen& s) {
 
 // The host tree as DOSBox's DOS lists a mounted directory: the subdirectories first, then the
 // files, each group in the order of their names.
-void Mirror(VirtualMachine& vm, char drive, const fs::path& host, const std::string& dos) {
+void Mirror(VirtualMachine& vm, const fs::path& host, const std::string& dos) {
     std::vector<fs::directory_entry> directories, files;
     for (const auto& entry : fs::directory_iterator(host))
         (entry.is_directory() ? directories : files).push_back(entry);
@@ -91,7 +91,7 @@ void Mirror(VirtualMachine& vm, char drive, const fs::path& host, const std::str
         std::string path = dos + (dos.back() == '\\' ? "" : "\\") +
                            platform::virtual_pc::UpperCase(entry.path().filename().string());
         vm.AddDirectory(path);
-        Mirror(vm, drive, entry.path(), path);
+        Mirror(vm, entry.path(), path);
     }
     for (const auto& entry : files)
         vm.AddFile(dos + (dos.back() == '\\' ? "" : "\\") +
@@ -105,7 +105,10 @@ fs::path FixturePath(std::string_view fileName) {
 }
 
 Tour::Tour(std::string_view name) : name_(name) {
-    std::string pattern = (fs::temp_directory_path() / "torlane-tour-XXXXXX").string();
+    std::string tag;
+    for (char c : name_) tag += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    std::string pattern =
+        (fs::temp_directory_path() / ("torlane-tour-" + tag + "-XXXXXX")).string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     root_ = pattern;
     fs::create_directories(root_ / "c");
@@ -181,8 +184,8 @@ void Tour::PrepareHarness() const {
             static_cast<std::uint8_t>(b >> 8)};
         script.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
-    std::ofstream(d / "TOUR.REC", std::ios::binary | std::ios::trunc);
-    std::ofstream(d / "OUT.TXT", std::ios::binary | std::ios::trunc);
+    std::ofstream(d / "TOUR.REC", std::ios::binary | std::ios::trunc).close();
+    std::ofstream(d / "OUT.TXT", std::ios::binary | std::ios::trunc).close();
 }
 
 Outcome Tour::OnTestMachine() const {
@@ -193,13 +196,13 @@ Outcome Tour::OnTestMachine() const {
     vm.config.egaOrVga = machine == Machine::kVga;
     vm.config.equipmentWord = kDosboxEquipment;
     vm.mouseDriver = mouse == Mouse::kDriver;
-    Mirror(vm, 'C', root_ / "c", "C:\\");
+    Mirror(vm, root_ / "c", "C:\\");
     vm.drive('C').rootDotEntries = true;
     vm.AddDrive('D').rootDotEntries = true;
-    Mirror(vm, 'D', root_ / "d", "D:\\");
+    Mirror(vm, root_ / "d", "D:\\");
     for (auto [letter, kind] : mounts_) {
         vm.AddDrive(letter, kind).rootDotEntries = true;
-        Mirror(vm, letter, root_ / std::string(1, static_cast<char>(std::tolower(letter))),
+        Mirror(vm, root_ / std::string(1, static_cast<char>(std::tolower(letter))),
                std::string(1, letter) + ":\\");
     }
     vm.AddDrive('Z');
@@ -236,9 +239,6 @@ Outcome Tour::OnTestMachine() const {
                 break;
             case Event::Kind::kWheel:
                 vm.MouseWheel(e.a);
-                break;
-            case Event::Kind::kPresses:
-                vm.MousePress(e.a);
                 break;
             case Event::Kind::kTick:
                 vm.TickHundredths(e.a);

@@ -25,7 +25,6 @@ struct Event {
         kPointer = 2,  // the pointer to a, b (mouse units)
         kPress = 3,    // a left press on cell a, b
         kWheel = 4,    // a notches, positive towards the user
-        kPresses = 5,  // a left presses on the top-left cell
         kTick = 6,     // the clock on by a hundredths, within the day; no input
     } kind;
     std::int16_t a = 0, b = 0;
@@ -120,8 +119,6 @@ class Tour {
     // Empty `error` when DOSBox ran to its end.
     Outcome InDosbox(std::string& error) const;
     const std::vector<std::pair<char, platform::DriveKind>>& mounts() const { return mounts_; }
-
-    const std::filesystem::path& root() const { return root_; }
 
   private:
     std::string name_;

@@ -15,7 +15,7 @@
 ; hundredths: 9 bytes), the mouse (0 the driver below, 1 no driver: an empty vector, 2 no
 ; driver: a vector at a bare IRET), then events of 5 bytes: kind byte, two words a and b.
 ;   1 key (a: the key word)    2 pointer to a,b      3 left press on cell a,b (1-based)
-;   4 wheel by a notches (signed, positive towards the user)   5 a left presses on cell 1,1
+;   4 wheel by a notches (signed, positive towards the user)
 ;   6 the clock on by a hundredths (within the day)
 ; TOUR.REC: records of a kind byte, a length word and that many bytes:
 ;   'S' a wait: the mode byte, the cursor (column, row: 0-based), the cursor shape (start line,
@@ -222,8 +222,6 @@ deliver:
         je      .press
         cmp     al, 4
         je      .wheel
-        cmp     al, 5
-        je      .presses
         cmp     al, 6
         je      .tick
         ret
@@ -268,11 +266,6 @@ deliver:
         mov     [cs:pressx], cx
         mov     [cs:pressy], dx
         inc     word [cs:presses]
-        ret
-.presses:
-        add     [cs:presses], cx
-        mov     word [cs:pressx], 0
-        mov     word [cs:pressy], 0
         ret
 .wheel: mov     ax, cx
         add     ax, [cs:notches]

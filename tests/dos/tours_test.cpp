@@ -365,7 +365,8 @@ TEST_F(DosTour, ExitCode255OnAMonochromeMachine) {
 }
 
 // Clicks choose and the wheel scrolls: a press on a list line lights it, a second press on it
-// chooses it; the wheel moves the highlight; at the prompt a press accepts like Enter. The clock
+// chooses it; the wheel and a push of the pointer move the highlight; at the prompt a press
+// accepts like Enter. The clock
 // moves on between presses, so that none is the second half of a double click.
 TEST_F(DosTour, ClicksAndTheWheel) {
     for (int i = 0; i < 14; ++i) t.File("C:\\LIST\\FILE" + std::to_string(10 + i) + ".TXT");
@@ -379,6 +380,8 @@ TEST_F(DosTour, ClicksAndTheWheel) {
     t.Wheel(-1);
     t.PressOnCell(kItemColumn + 2, kListTop + 2);
     t.TickHundredths(100);
+    t.PointerTo(316, 96 + 24);  // three rows down, past the dead zone: the highlight follows
+    t.PointerTo(316, 96 - 24);
     t.PressOnCell(kItemColumn + 2, kListTop + 2);  // SUB, lit: chosen
     t.TickHundredths(100);
     t.Wheel(8);

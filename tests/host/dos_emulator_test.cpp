@@ -43,7 +43,7 @@ TEST(DosCommandLines, TheProgramByItsFullPathAndTheTailAsTyped) {
           "ber"}},  // code page 437 as it stands
         // The emulator reads its lines as a batch file's, which would expand these.
         {"50%.COM", "50% %PATH%", {"C:\\50%%.COM 50%% %%PATH%%"}},
-        {"TAIL.COM", std::string("a\tb\x1b[2J\r\nc\x7f", 12), {"C:\\TAIL.COM ab[2Jc"}},
+        {"TAIL.COM", std::string("a\tb\x1b[2J\r\nc\x7f\0", 12), {"C:\\TAIL.COM ab[2Jc"}},
         // A batch file run without CALL would never come back to the emulator's EXIT.
         {"SETUP.BAT", "one", {"CALL C:\\SETUP.BAT one"}},
         // Names of the shell's own commands, and the "@" its batch reader drops.
@@ -182,8 +182,11 @@ TEST_F(DosEmulatorTest, TheEmulatorOnlyAlongTheAbsoluteEntriesOfPath) {
     ASSERT_EQ(Run(nullptr, ".::other:" + tree.Path("bin"), "C:\\GAMES\\TAIL.COM", ""), 0);
     EXPECT_EQ(Record().substr(0, tree.Path("games").size() + 13),
               tree.Path("games") + "\n[-userconf]\n");  // dosbox's
-    for (const char* chosen : {"dosbox-x", "./dosbox-x", "../other/dosbox-x"})
+    for (const char* chosen : {"dosbox-x", "./dosbox-x", "../other/dosbox-x"}) {
         EXPECT_EQ(Run(chosen, ":.", "C:\\GAMES\\TAIL.COM", ""), dos_error::kFileNotFound) << chosen;
+        EXPECT_NE(emulator->EndNotice().find("absolute"), std::string::npos)
+            << emulator->EndNotice();
+    }
     EXPECT_EQ(tree.Read("decoy"), "");
     ASSERT_EQ(chdir("/"), 0);
 }

@@ -31,8 +31,9 @@ namespace dos_error = platform::dos_error;
 
 // The real calls, with errors injected for chosen paths (an entry's by its path too), the listing
 // order reversed or its kinds left untold (as a network file system may), the listings and the
-// entries examined counted, time stamps aged so that a listing may be kept, short names fed as a
-// FAT volume's for chosen directories, and the user's credentials set by the test.
+// entries examined counted, time stamps aged so that a listing may be kept, short names (in a
+// charset) and attributes fed as a FAT volume's for chosen directories, and the user's
+// credentials set by the test.
 class SeamFileSystem : public PosixFileSystem {
   public:
     std::map<std::string, int> failures;
@@ -43,6 +44,8 @@ class SeamFileSystem : public PosixFileSystem {
     std::atomic<int> entryStatusCalls = 0;
     // By directory: host name and stored short name of each entry.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> storedNames;
+    std::map<std::string, std::string> storedCharsets;     // by directory; UTF-8 unless given
+    std::map<std::string, std::uint8_t> volumeAttributes;  // by entry path; 0 unless given
     Credentials user{54321, 54321, {}};
 
     int ListDirectory(const std::string& path, NameBlock& names) override {
@@ -81,6 +84,15 @@ class SeamFileSystem : public PosixFileSystem {
             return PosixFileSystem::StoredShortNames(directory, path, names);
         names = {};
         for (const auto& [hostName, shortName] : it->second) names.Add(hostName, shortName);
+        if (auto charset = storedCharsets.find(path); charset != storedCharsets.end())
+            names.charset = charset->second;
+        return 0;
+    }
+    int VolumeAttributes(const platform::host::DirectoryFd&, const std::string& path,
+                         std::string_view name, std::uint8_t& attributes) override {
+        if (storedNames.count(path) == 0) return ENOTTY;
+        auto it = volumeAttributes.find(path + "/" + std::string(name));
+        attributes = it == volumeAttributes.end() ? 0 : it->second;
         return 0;
     }
     bool StoresShortNames(const std::string& path) override {
@@ -477,6 +489,38 @@ TEST_F(HostFilesTest, AFatVolumesStoredShortNamesAreTheAliases) {
     EXPECT_EQ(files->ChangeDir("\\stick"), 0);
     EXPECT_EQ(files->HostNameOf("REPORT~4.PDF"), "Report_June.pdf");
     EXPECT_EQ(files->HostNameOf("REPORT~2.PDF"), "Report_April.pdf");
+}
+
+// A FAT volume's driver reports the stored names in the mount's charset, and its hidden and system
+// attributes are the volume's: a dot means nothing there.
+TEST_F(HostFilesTest, AFatVolumesCharsetAndAttributesAreItsOwn) {
+    tree.Dir("stick");
+    for (const char* name : {"M\xC3\xBCll.txt", "hidden.txt", "system.txt", ".profile.bak"})
+        tree.File(std::string("stick/") + name, "", 0666);
+    tree.Dir("stick/Hidden Dir");
+    // (A name in Latin-1 that the host name would not give.)
+    fs.storedNames[tree.Path("stick")] = {{"M\xC3\xBCll.txt", "M\xDCLL~2.TXT"},
+                                          {"hidden.txt", "HIDDEN.TXT"},
+                                          {"system.txt", "SYSTEM.TXT"},
+                                          {".profile.bak", "PROFIL~1.BAK"},
+                                          {"Hidden Dir", "HIDDEN~1"}};
+    fs.storedCharsets[tree.Path("stick")] = "ISO-8859-1";
+    fs.volumeAttributes[tree.Path("stick/hidden.txt")] = attr::kHidden | attr::kArchive;
+    fs.volumeAttributes[tree.Path("stick/system.txt")] = attr::kSystem | attr::kArchive;
+    fs.volumeAttributes[tree.Path("stick/Hidden Dir")] = attr::kHidden | attr::kDirectory;
+    auto files = Open();
+    const std::map<std::string, int> browsed = {
+        {".", attr::kDirectory},
+        {"..", attr::kDirectory},
+        {"M\x9ALL~2.TXT", attr::kArchive},
+        {"PROFIL~1.BAK", attr::kArchive},
+    };
+    EXPECT_EQ(List(*files, "\\stick\\*.*", 0x31), browsed);
+    std::map<std::string, int> every = browsed;
+    every["HIDDEN.TXT"] = attr::kHidden | attr::kArchive;
+    every["SYSTEM.TXT"] = attr::kSystem | attr::kArchive;
+    every["HIDDEN~1"] = attr::kHidden | attr::kDirectory;
+    EXPECT_EQ(List(*files, "\\stick\\*.*", 0x37), every);
 }
 
 // Listings read every host name as UTF-8, so a name made for a new file is UTF-8 too, even under a

@@ -1,0 +1,111 @@
+# cmake -DCALL_GRAPHS=<dir> -DENTRY=<symbol> -DSTACK_BYTES=<n> -DRESERVE_BYTES=<n>
+#       [-DRECURSION=<symbol>=<calls>;...] -P StackBound.cmake
+#
+# The deepest the stack can go from ENTRY, from the call graphs and frame sizes GCC writes with
+# -fcallgraph-info=su (one .ci file per object under CALL_GRAPHS): the largest sum of frames on
+# any path of calls. Fails when that sum and RESERVE_BYTES (the interrupt handlers that run on
+# the program's stack, the assembly routines) pass STACK_BYTES, when a frame's size is not
+# bounded, when a call is indirect, and when a function calls itself on any path: then no sum
+# would hold. DOSBox lets a stack run into the data below it silently; a real PC does not
+# forgive it either, so the build must know. A function that calls itself directly and nests at
+# most a known number of calls deep is named in RECURSION with that number: its frame counts
+# that often.
+
+file(GLOB_RECURSE graphs ${CALL_GRAPHS}/*.ci)
+if(NOT graphs)
+    message(FATAL_ERROR "no call graphs (.ci) under ${CALL_GRAPHS}")
+endif()
+
+# A constructor's or destructor's complete and base forms are one function here.
+function(normalise name out)
+    string(REGEX REPLACE "([CD])[12]E" "\\12E" name "${name}")
+    set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+set(problems "")
+foreach(bound IN LISTS RECURSION)
+    string(REGEX MATCH "^(.*)=([0-9]+)$" bound "${bound}")
+    normalise("${CMAKE_MATCH_1}" name)
+    set("nesting_${name}" ${CMAKE_MATCH_2})
+endforeach()
+foreach(graph ${graphs})
+    file(STRINGS ${graph} lines)
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^node: { title: \"([^\"]*)\" label: \"(.*)\"")
+            normalise("${CMAKE_MATCH_1}" node)
+            set(label "${CMAKE_MATCH_2}")
+            if(label MATCHES "\\\\n([0-9]+) bytes \\(([a-z,]*)\\)")
+                set("frame_${node}" ${CMAKE_MATCH_1})
+                if(CMAKE_MATCH_2 MATCHES "unbounded")
+                    string(APPEND problems "  unbounded frame: ${node}\n")
+                endif()
+            endif()
+        elseif(line MATCHES "^edge: { sourcename: \"([^\"]*)\" targetname: \"([^\"]*)\"")
+            normalise("${CMAKE_MATCH_1}" from)
+            normalise("${CMAKE_MATCH_2}" to)
+            if(to STREQUAL "__indirect_call")
+                string(APPEND problems "  indirect call in ${from}\n")
+            endif()
+            list(APPEND "calls_${from}" "${to}")
+        endif()
+    endforeach()
+endforeach()
+
+# depth(node): its frame plus its deepest callee's depth, kept once worked out.
+function(depth node)
+    get_property(done GLOBAL PROPERTY "depth_${node}" SET)
+    if(done)
+        return()
+    endif()
+    get_property(visiting GLOBAL PROPERTY "visiting_${node}")
+    if(visiting)
+        set_property(GLOBAL APPEND_STRING PROPERTY stack_problems "  recursion through ${node}\n")
+        set_property(GLOBAL PROPERTY "depth_${node}" 0)
+        return()
+    endif()
+    set_property(GLOBAL PROPERTY "visiting_${node}" TRUE)
+    set(deepest 0)
+    set(deepest_path "")
+    if(DEFINED "calls_${node}")
+        set(callees ${calls_${node}})
+        list(REMOVE_DUPLICATES callees)
+        foreach(callee IN LISTS callees)
+            if(callee STREQUAL node AND DEFINED "nesting_${node}")
+                continue()  # counted with the frame below
+            endif()
+            depth("${callee}")
+            get_property(d GLOBAL PROPERTY "depth_${callee}")
+            if(d GREATER deepest)
+                set(deepest ${d})
+                get_property(deepest_path GLOBAL PROPERTY "path_${callee}")
+            endif()
+        endforeach()
+    endif()
+    set(frame 0)
+    if(DEFINED "frame_${node}")
+        set(frame ${frame_${node}})
+    endif()
+    if(DEFINED "nesting_${node}")
+        math(EXPR frame "${frame} * ${nesting_${node}}")
+    endif()
+    math(EXPR total "${frame} + ${deepest}")
+    set_property(GLOBAL PROPERTY "depth_${node}" ${total})
+    set_property(GLOBAL PROPERTY "path_${node}" "${node} (${frame})\n    ${deepest_path}")
+    set_property(GLOBAL PROPERTY "visiting_${node}" FALSE)
+endfunction()
+
+depth("${ENTRY}")
+get_property(deepest GLOBAL PROPERTY "depth_${ENTRY}")
+get_property(path GLOBAL PROPERTY "path_${ENTRY}")
+get_property(recursion GLOBAL PROPERTY stack_problems)
+string(APPEND problems "${recursion}")
+math(EXPR needed "${deepest} + ${RESERVE_BYTES}")
+if(problems)
+    message(FATAL_ERROR "TORLANE.EXE: the stack's depth has no bound:\n${problems}")
+endif()
+if(needed GREATER STACK_BYTES)
+    message(FATAL_ERROR "TORLANE.EXE: the stack may need ${deepest} + ${RESERVE_BYTES} bytes, "
+        "more than its ${STACK_BYTES}; the deepest path:\n    ${path}")
+endif()
+message(STATUS "TORLANE.EXE: stack at most ${deepest} + ${RESERVE_BYTES} of ${STACK_BYTES} bytes")
+file(WRITE ${CALL_GRAPHS}/stack_bound.txt "${deepest}\n${path}")
