@@ -169,7 +169,7 @@ class Run {
     // The DOS screen comes back one row down, its first two rows on top: what every end of the
     // program leaves, whatever window was open when it ended.
     void CheckDosScreenBack() {
-        constexpr std::size_t kRowBytes = platform::kColumns * 2;
+        constexpr std::size_t kRowBytes = std::size_t{platform::kColumns} * 2;
         std::array<std::uint8_t, platform::kVideoBytes> expected{};
         std::memcpy(expected.data(), dosScreen_.data(), 2 * kRowBytes);
         std::memcpy(expected.data() + 2 * kRowBytes, dosScreen_.data() + kRowBytes,

@@ -43,7 +43,8 @@ bool PollMouse(MenuMouse& mouse) {
     mouse.mouseRight = x > mouse.rightBound;
     mouse.mouseUp = y < mouse.upperBound;
     mouse.mouseDown = y > mouse.lowerBound;
-    mouse.wheel = static_cast<std::int8_t>(buttons >> 8);
+    // The high byte is the notches' signed count.
+    mouse.wheel = static_cast<std::int8_t>(buttons >> 8);  // NOLINT(bugprone-signed-char-misuse)
     mouse.pressCount = 0;
     std::uint16_t pressX = 0;
     std::uint16_t pressY = 0;

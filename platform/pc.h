@@ -11,12 +11,14 @@ namespace platform {
 
 inline constexpr int kColumns = 80;
 inline constexpr int kRows = 25;
-inline constexpr std::size_t kVideoBytes = kColumns * kRows * 2;
+inline constexpr std::size_t kCells = std::size_t{kColumns} * kRows;
+inline constexpr std::size_t kVideoBytes = kCells * 2;
 
 // Where a cell's character lies in video memory (its attribute is the byte after it), 1-based
 // column and row.
 constexpr std::size_t CellOffset(int column, int row) {
-    return static_cast<std::size_t>(((row - 1) * kColumns + (column - 1)) * 2);
+    return (static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(column - 1)) *
+           2;
 }
 
 // Offsets in the BIOS data area, segment 0040h.

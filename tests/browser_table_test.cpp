@@ -163,22 +163,9 @@ TEST(EntryOrder, DirectoriesThenFilesEachByCodePageValue) {
         File("ZZ.TXT", 33),
     });
     SortEntries(table);
-    Names_ expected = {"$TEMP",
-                       "-DASH",
-                       "..",
-                       "1ST",
-                       "ZED",
-                       "_UNDER",
-                       "\x8E"
-                       "PFEL",
-                       "9LIVES",
-                       "A.TXT",
-                       "AB.TXT",
-                       "COMMAND",
-                       "COMMAND.COM",
-                       "ZZ.TXT",
-                       "_LAST.TXT",
-                       "\x84RGER.TXT"};
+    Names_ expected = {"$TEMP",   "-DASH",       "..",     "1ST",       "ZED",
+                       "_UNDER",  "\216PFEL",    "9LIVES", "A.TXT",     "AB.TXT",
+                       "COMMAND", "COMMAND.COM", "ZZ.TXT", "_LAST.TXT", "\x84RGER.TXT"};
     EXPECT_EQ(Names(table), expected);
 }
 

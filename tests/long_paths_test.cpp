@@ -139,7 +139,7 @@ TEST(LongPaths, AProgramThatCannotStartIsNamedWithinTheScreen) {
             ASSERT_LE(right, 78);
             const VideoMemory& box = vm.snapshots[0].video;
             std::string cells = " " + line1;
-            cells.resize(static_cast<std::size_t>(right - left + 1), ' ');
+            cells.resize(static_cast<std::size_t>(right - left) + 1, ' ');
             EXPECT_EQ(RowBytes(box, 13, left, right), cells);
             EXPECT_EQ(Trimmed(RowBytes(box, 14, left, right)), " nicht ausf\x81hren");
             EXPECT_EQ(Trimmed(RowBytes(box, 16, left + 1, right)), " Weiter mit beliebiger Taste");

@@ -70,8 +70,9 @@ void SaveDosScreenWithRows(WindowSlot& slot) {
         std::string text = "row " + std::to_string(100 + row).substr(1);
         for (int column = 1; column <= 80; ++column) {
             char ch = column <= static_cast<int>(text.size()) ? text[column - 1] : ' ';
-            slot.savedScreen[row][(column - 1) * 2] = static_cast<std::uint8_t>(ch);
-            slot.savedScreen[row][(column - 1) * 2 + 1] = 0x07;
+            const std::size_t at = static_cast<std::size_t>(column - 1) * 2;
+            slot.savedScreen[row][at] = static_cast<std::uint8_t>(ch);
+            slot.savedScreen[row][at + 1] = 0x07;
         }
     }
     slot.cursorX = 1;

@@ -69,14 +69,15 @@ void abort() {
     Fail();
 }
 
-void __cxa_pure_virtual() {
+// The runtime's own names, which the compiler's code calls.
+void __cxa_pure_virtual() {  // NOLINT(bugprone-reserved-identifier)
     Fail();
 }
 
 }  // extern "C"
 
 namespace std {
-void __throw_out_of_range_fmt(const char*, ...) {
+void __throw_out_of_range_fmt(const char*, ...) {  // NOLINT(bugprone-reserved-identifier)
     Fail();
 }
 }  // namespace std

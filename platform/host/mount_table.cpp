@@ -135,7 +135,9 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::vector<std::string_view> f = Fields(text.substr(at, end - at));
         at = end + 1;
-        auto dash = std::find(f.begin() + std::min<std::ptrdiff_t>(6, f.size()), f.end(), "-");
+        auto dash =
+            std::find(f.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(6, f.size())),
+                      f.end(), "-");
         if (f.size() < 6 || dash == f.end() || f.end() - dash < 3) continue;
         MountEntry m;
         unsigned id = 0, parent = 0;

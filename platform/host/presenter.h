@@ -72,10 +72,10 @@ class Presenter {
     // What the terminal shows and is in, as far as it is known; unknown parts are sent in full.
     // Kept as one record so that rows can be tried in another order and the shorter kept.
     struct Shown {
-        std::array<Cell, kColumns * kRows> frame{};
+        std::array<Cell, kCells> frame{};
         // Blanks erased with ECH: their foreground is the terminal's choice (tmux takes its
         // default), which shows only where a cursor stands, so that cell is written out first.
-        std::array<bool, kColumns * kRows> erased{};
+        std::array<bool, kCells> erased{};
         bool styleKnown = false;
         Style style;
         bool charsetKnown = false;

@@ -31,7 +31,7 @@ constexpr std::size_t kStatusAnswerLength = 4;  // CSI digit n
 constexpr std::size_t kMaxSequence = 1024;
 constexpr std::size_t kKeptInputSize = 4096;
 // Room to run a handler after the stack overflowed.
-constexpr std::size_t kAltStackSize = 64 * 1024;
+constexpr std::size_t kAltStackSize = std::size_t{64} * 1024;
 constexpr char kOutOfMemory[] = "torlane: out of memory\n";
 constexpr int kOutOfMemoryExitCode = 1;
 
@@ -397,17 +397,14 @@ void DrainInput(int fd) {
         for (ssize_t i = 0; i < n; ++i) {
             char c = buffer[i];
             if (keptLength < kKeptInputSize) keptInput[keptLength++] = c;
-            if (matched == 0)
-                matched = c == '\x1b' ? 1 : 0;
-            else if (matched == 1)
-                matched = c == '[' ? 2 : c == '\x1b' ? 1 : 0;
-            else if (matched == 2)
-                matched = c >= '0' && c <= '9' ? 3 : c == '\x1b' ? 1 : 0;
-            else if (c == 'n') {
+            if (matched == 3 && c == 'n') {
                 keptLength -= std::min(keptLength, kStatusAnswerLength);
                 return;
-            } else
-                matched = c == '\x1b' ? 1 : 0;
+            }
+            matched = matched == 1 && c == '['               ? 2
+                      : matched == 2 && c >= '0' && c <= '9' ? 3
+                      : c == '\x1b'                          ? 1
+                                                             : 0;
         }
     }
 }

@@ -47,6 +47,9 @@ __torlane_follow() {
             IFS= read -r -d '' field && name=$field
     } <"$1"
     if [[ -n $dir && ! $dir -ef . ]]; then
+        # A directory that cannot be entered is cd's to report; the name is offered all the
+        # same, as zsh's and fish's functions do.
+        # shellcheck disable=SC2164
         builtin cd -- "$dir"
     fi
     if [[ -n $name && $- == *i* ]]; then

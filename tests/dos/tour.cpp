@@ -184,8 +184,8 @@ void Tour::PrepareHarness() const {
             static_cast<std::uint8_t>(b >> 8)};
         script.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
-    std::ofstream(d / "TOUR.REC", std::ios::binary | std::ios::trunc);
-    std::ofstream(d / "OUT.TXT", std::ios::binary | std::ios::trunc);
+    std::ofstream(d / "TOUR.REC", std::ios::binary | std::ios::trunc).close();
+    std::ofstream(d / "OUT.TXT", std::ios::binary | std::ios::trunc).close();
 }
 
 Outcome Tour::OnTestMachine() const {

@@ -24,7 +24,8 @@ std::string ScreenDifferences(const Screen& a, const Screen& b) {
     std::string out;
     for (int row = 1; row <= platform::kRows; ++row) {
         const std::size_t from = platform::CellOffset(1, row);
-        if (std::equal(a.video.begin() + from, a.video.begin() + from + 2 * platform::kColumns,
+        if (std::equal(a.video.begin() + from,
+                       a.video.begin() + from + 2 * std::size_t{platform::kColumns},
                        b.video.begin() + from))
             continue;
         char label[40];

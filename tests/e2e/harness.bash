@@ -250,7 +250,9 @@ resize_to() {
     wait_until pty_size_is "$1" "$2"
 }
 
-# Starts the probe in the pane and waits for its screen; PROBE_PID holds its process.
+# Starts the probe in the pane and waits for its screen; PROBE_PID holds its process, for the
+# scripts that source this file.
+# shellcheck disable=SC2034
 start_probe() {
     rm -f "$WORK/probe.log"
     type_line "$PROBE $WORK/probe.log"

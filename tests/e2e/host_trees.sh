@@ -29,7 +29,8 @@ await "LONGFI~1 TEX"
 if pane_text | grep -qF "OTHER    TXT"; then fail "the mask took more than the one file"; fi
 keys Escape
 await "Eingabetaste für Laufwerk"
-# "~/" is the home directory.
+# "~/" is the home directory: typed as it stands, for Torlane to expand.
+# shellcheck disable=SC2088
 prompt "~/*"
 await "NOTES    TXT"
 keys Escape

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Torlane on a terminal larger than 80 x 25: the PC screen in its middle (left column
 # (columns - 80) / 2 + 1, top row (rows - 25) / 2 + 1), the cells around it black as a monitor's
 # border, and the mouse mapped back: a click on a list line highlights that line, one on the

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Torlane around a child program: the child's output still stands under "Weiter" (Torlane stays on
 # the alternate screen and changes only the modes), the modes a child leaves on are undone before
 # Torlane reads keys again, Ctrl-L repaints, and the VGA palette is set while Torlane shows its

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Every cell's background on Torlane's screens, as an independent terminal engine shows them from
 # what Torlane wrote: tmux's capture leaves out the blanks at the end of a row, so a wrong colour
 # there (the title's and the help lines' rows end in erased blanks) passes every check on it. The

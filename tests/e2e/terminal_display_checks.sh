@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The display checks of the real binary: no colour without a controlling terminal, without TERM,
 # with a dumb or colourless terminal; no EGA/VGA on a terminal smaller than 80 x 23, with a line
 # in English on standard error that says what to do, and after "no colour" one that says what is

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Torlane on terminals of 23 and 24 rows, as tmux's pane with its status line and most terminals
 # open: the PC screen without its rows 4 and 23 (23 rows) or its row 23 (24 rows), which only ever
 # show the desktop's shade. The title, the boxes and the list stand where they stand on 25 rows,
@@ -8,7 +9,7 @@ source "$(dirname "$0")/harness.bash"
 make_torlane_tree
 
 row_has() { row "$1" | grep -qF -- "$2"; }
-shade_row() { row "$1" | grep -qx '░*'; }
+shade_row() { row "$1" | grep -qxE '(░)*'; }
 # The path prompt's field, in its box from column 14 on the desktop.
 field_row() { row "$1" | grep -q '^░\{13\}  [^ ░]'; }
 
@@ -17,7 +18,7 @@ wait_for_text 'Eingabetaste für Laufwerk' || fail "no first screen"
 wait_until field_row 12 || fail "23 rows: the prompt's box not on rows 11-13"
 [ "$(pane_text | wc -l)" = 23 ] || fail "the pane is not 23 rows"
 row_has 1 '-=-   R o v u d a v   -=-' || fail "23 rows: title not on row 1"
-row 2 | grep -qx '═*' || fail "23 rows: double line not on row 2"
+row 2 | grep -qxE '(═)*' || fail "23 rows: double line not on row 2"
 row_has 3 'Für Verzeichniswechsel' || fail "23 rows: subtitle not on row 3"
 shade_row 4 || fail "23 rows: desktop not from row 4"
 shade_row 21 || fail "23 rows: desktop not to row 21"

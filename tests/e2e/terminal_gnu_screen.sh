@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Torlane in a window of GNU screen, inside tmux: screen swallows OSC 4 and OSC 104, so each of
 # the palette's sequences goes through screen's passthrough (DCS ... ST), one colour each, and
 # reaches the outer terminal as it would outside screen. What Torlane writes is recorded by

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Handing the terminal to a child and taking it back. On the alternate screen the child gets
 # it cleared, in cooked mode, without mouse reporting and with the cursor shown; afterwards a
 # notice goes over its output and a mode set repaints in full. On the normal screen (the

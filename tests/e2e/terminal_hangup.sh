@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # A hang-up ends Torlane at once in every state, with nothing left behind: the terminal closed
 # under it (tmux kill-server) while it is the pane's own process and while a shell started it.
 # A terminal that outlives the hang-up gets its modes back.

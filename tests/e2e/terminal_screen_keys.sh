@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # The probe in tmux: its screen shows with glyphs and colours on the alternate screen, keys sent
 # to the pane arrive as PC key words, mouse reports move the driver's pointer, and a normal end
 # gives the terminal back.

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Signals from outside while the probe holds the terminal: each way out gives the shell its
 # modes, its screen and a terminal without mouse reporting back; a stop does too, and the
 # continue takes the terminal again; a resize shows what fits and repaints when it grows.

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Ctrl-Z. From an interactive bash, Torlane's job stops, the shell gets its terminal back, and
 # fg brings Torlane back repainted; started by a script, the script stops with it. As a pane's
 # own command, where nothing could continue it, Ctrl-Z is a key like any other.

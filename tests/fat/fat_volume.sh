@@ -93,10 +93,13 @@ make_in "$PLAIN/$FOLDER"
 
 # --- What the volume stores, read without the program: the directory's long names in the
 # order of its slots, then as msdos, which shows the stored short names (in lower case) in the
-# same order.
+# same order. (ls -f, not a glob: the names in the order of the volume's slots, dot entries
+# dropped by name.)
+# shellcheck disable=SC2010
 ls -f "$STICK/$FOLDER" | LC_ALL=C grep -avxE '\.\.?' >"$WORK/long"
 umount "$STICK"
 mount -t msdos -o loop "$IMAGE" "$STICK"
+# shellcheck disable=SC2010
 ls -f "$STICK"/papers~1 | LC_ALL=C grep -avxE '\.\.?' | LC_ALL=C tr a-z A-Z >"$WORK/short"
 umount "$STICK"
 mount_vfat
@@ -169,6 +172,7 @@ expect_alias "$WORK/fat-listing" "Reading notes April.txt" "READIN~2.TXT"
 # (A name made there after another whose stored short name it is, as FOOBAR~1.TXT may be, is
 # that file on the volume, but a file of its own on the host.)
 cut -f2 "$WORK/plain-listing" | LC_ALL=C sort >"$WORK/plain-names"
+# shellcheck disable=SC2010
 ls -f "$PLAIN/$FOLDER" | LC_ALL=C grep -avxE '\.\.?' | LC_ALL=C sort >"$WORK/plain-made"
 diff "$WORK/plain-made" "$WORK/plain-names" >&2 ||
     fail "the host directory does not list its own names, each once"

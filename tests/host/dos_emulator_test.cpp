@@ -43,7 +43,7 @@ TEST(DosCommandLines, TheProgramByItsFullPathAndTheTailAsTyped) {
           "ber"}},  // code page 437 as it stands
         // The emulator reads its lines as a batch file's, which would expand these.
         {"50%.COM", "50% %PATH%", {"C:\\50%%.COM 50%% %%PATH%%"}},
-        {"TAIL.COM", std::string("a\tb\x1b[2J\r\nc\x7f", 12), {"C:\\TAIL.COM ab[2Jc"}},
+        {"TAIL.COM", std::string("a\tb\x1b[2J\r\nc\x7f\0", 12), {"C:\\TAIL.COM ab[2Jc"}},
         // A batch file run without CALL would never come back to the emulator's EXIT.
         {"SETUP.BAT", "one", {"CALL C:\\SETUP.BAT one"}},
         // Names of the shell's own commands, and the "@" its batch reader drops.

@@ -85,8 +85,8 @@ const std::string kElfStart = std::string(
 
 TEST(DosPrograms, ByTheirHostNameAndFirstBytes) {
     TempTree tree;
-    tree.File("KEEN1.EXE", "MZ\x90\x00");
-    tree.File("old.exe", "ZM\x90\x00");
+    tree.File("KEEN1.EXE", std::string("MZ\x90\x00", 4));
+    tree.File("old.exe", std::string("ZM\x90\x00", 4));
     tree.File("fake.exe", "plain text");
     tree.File("TAIL.COM", "\xb4\x4c\xcd\x21");
     tree.File("setup.bat", "@echo off\r\n");
@@ -94,7 +94,7 @@ TEST(DosPrograms, ByTheirHostNameAndFirstBytes) {
     tree.File("tool.com", "#!/bin/sh\n", 0755);  // the host runs it
     // Copied with the execute bits of a stick.
     tree.File("copied.com", "\xb4\x4c\xcd\x21", 0755);
-    tree.File("copied.exe", "MZ\x90\x00", 0755);
+    tree.File("copied.exe", std::string("MZ\x90\x00", 4), 0755);
     tree.File("other", "\xca\xfe\xba\xbe", 0755);  // what binfmt_misc may run
     tree.File("readme.comments", "text");          // its alias ends in .COM
     tree.File("notes.txt", "text");
@@ -144,7 +144,7 @@ TEST(DosPrograms, OnAFileSystemWithoutExecuteBitsTheFirstBytesTell) {
     tree.File("prog", kElfStart, 0755);
     tree.File("run.sh", "#!/bin/sh\n", 0755);
     tree.File("TAIL.COM", "\xb4\x4c\xcd\x21", 0755);
-    tree.File("KEEN1.EXE", "MZ\x90\x00", 0755);
+    tree.File("KEEN1.EXE", std::string("MZ\x90\x00", 4), 0755);
     tree.File("empty", "", 0755);
 
     WithoutExecuteBits fs;
