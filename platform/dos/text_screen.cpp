@@ -245,10 +245,24 @@ void WriteLine(std::string_view bytes) {
     Write("\r\n");
 }
 
+namespace {
+
+// Gives the rest of the time slice away under a multitasker (Windows' DOS boxes, OS/2): a
+// program that waits for a key should not keep a CPU busy. Plain DOS returns at once.
+void ReleaseTimeSlice() {
+    Registers r;
+    r.ax = 0x1680;
+    Interrupt(0x2F, r);
+}
+
+}  // namespace
+
 bool KeyPressed() {
     if (state.scanCodePending) return true;
     CheckForBreak();
-    return BiosKeyAvailable();
+    if (BiosKeyAvailable()) return true;
+    ReleaseTimeSlice();
+    return false;
 }
 
 std::uint8_t ReadKey() {

@@ -51,6 +51,14 @@ draw() {
     for n in 0 1 2 3 4 5 6 7; do printf '\033[10%dm    ' $n; done
     printf '\033[0m\033[6;1HThe quick brown fox jumps over the lazy dog 0123456789\033[H'
 }
+# tmux draws again once the outer terminal has told it what it is (XTVERSION, where it
+# answers): a second at most.
+if [ "$mode" = tmux ]; then
+    for _ in $(seq 20); do
+        [ -n "$(tmux display -p '#{client_termtype}')" ] && break
+        sleep 0.05
+    done
+fi
 draw
 # Inside a multiplexer the outer terminal is asked before it starts and after it ended.
 probe() { [ "$mode" != alone ] || python3 "$out/../probe.py" >"$out/decrqss.$1"; }
