@@ -69,6 +69,8 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
         outcome.startError = ExecErrorOf(errno);
         return outcome;
     }
+    OwnedFd readEnd(pipeFds[0]);
+    OwnedFd writeEnd(pipeFds[1]);
     struct sigaction standard {
     }, oldChild{};
     standard.sa_handler = SIG_DFL;
@@ -94,19 +96,18 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
     }
     int forkError = errno;
     if (pid > 0) signals::SetChild(pid);
-    close(pipeFds[1]);
+    writeEnd.Close();
     if (pid < 0) {
         outcome.startError = ExecErrorOf(forkError);
     } else {
         StartFailure failure{};
-        ssize_t n = RetryInterrupted([&] { return read(pipeFds[0], &failure, sizeof failure); });
+        ssize_t n = RetryInterrupted([&] { return read(readEnd.Get(), &failure, sizeof failure); });
         if (n == static_cast<ssize_t>(sizeof failure))
             outcome.startError =
                 failure.inDirectory ? dos_error::kPathNotFound : ExecErrorOf(failure.error);
         RetryInterrupted([&] { return waitpid(pid, &outcome.status, 0); });
         signals::SetChild(0);
     }
-    close(pipeFds[0]);
     sigaction(SIGCHLD, &oldChild, nullptr);
     return outcome;
 }

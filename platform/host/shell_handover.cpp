@@ -51,7 +51,8 @@ constexpr bool IsPlainCharacter(unsigned char c) {
 // terminal does not echo it now; the shell's line editor shows it. False when the kernel
 // refuses (TIOCSTI is off on many systems) or there is no terminal.
 bool TypeIntoTerminal(std::string_view text) {
-    int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const OwnedFd terminal(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+    const int fd = terminal.Get();
     if (fd < 0) return false;
     termios saved{};
     const bool haveModes = tcgetattr(fd, &saved) == 0;
@@ -69,7 +70,6 @@ bool TypeIntoTerminal(std::string_view text) {
     }
     // TCSANOW: what was just typed must stay in the input.
     if (haveModes) tcsetattr(fd, TCSANOW, &saved);
-    close(fd);
     return typed;
 }
 
@@ -245,19 +245,15 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
     // itself: only a file just as mktemp makes it passes, empty, with no other name, the
     // user's and open to no one else, so whichever way the path led, no data is overwritten and
     // none is shown to anybody else. The last component alone is never followed.
-    int fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    OwnedFd file(open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const int fd = file.Get();
     if (fd < 0) {
         if (errno == ELOOP) return HandOverFileResult::kSymbolicLink;
         if (errno == EISDIR || errno == ENXIO) return HandOverFileResult::kNotRegularFile;
         return HandOverFileResult::kSystemError;
     }
     HandOverFileResult result = Judge(fd);
-    if (result != HandOverFileResult::kWritten) {
-        const int error = errno;
-        close(fd);
-        errno = error;
-        return result;
-    }
+    if (result != HandOverFileResult::kWritten) return result;  // errno as Judge left it
     std::string bytes(directory);
     bytes += '\0';
     if (name) bytes.append(*name).append(1, '\0');
@@ -282,7 +278,7 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
         result = HandOverFileResult::kSystemError;
     }
     const int error = errno;
-    if (close(fd) != 0 && result == HandOverFileResult::kWritten)
+    if (file.Close() != 0 && result == HandOverFileResult::kWritten)
         result = HandOverFileResult::kSystemError;
     else
         errno = error;
