@@ -4,6 +4,7 @@
 // sides alike does not pass.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,18 @@ std::string Row(const tour::Screen& s, int row) {
     return text;
 }
 
+// The part of the stack no tour may reach: what the interrupt handlers and a deeper path than
+// the tours take need beyond the deepest run.
+constexpr int kStackMarginBytes = 4096;
+
+// The stack's size, from the words at 1Ch (its bottom) and 1Eh (its top) of the EXE's header.
+int StackBytes() {
+    std::ifstream in(TORLANE_EXE, std::ios::binary);
+    unsigned char header[0x20] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    return (header[0x1E] | header[0x1F] << 8) - (header[0x1C] | header[0x1D] << 8);
+}
+
 // Screen text anywhere on the screen.
 bool Shows(const tour::Screen& s, std::string_view text) {
     for (int row = 1; row <= platform::kRows; ++row)
@@ -46,12 +59,21 @@ class Tours : public Base {
     Tour t{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 
     // Plays the tour on both machines; the test machine's outcome for the tour's own checks.
+    // Every tour in DOSBox also reads the stack's high-water mark, which must leave the margin.
     Outcome Play() {
         t.program = TORLANE_EXE;
+        t.probeStack = true;
         Outcome onTestMachine = t.OnTestMachine();
         std::string error;
         Outcome inDosbox = t.InDosbox(error);
         EXPECT_EQ(error, "");
+        if (!inDosbox.stackHighWater)
+            ADD_FAILURE() << "STACKHW.EXE read no high-water mark";
+        else
+            EXPECT_GE(StackBytes() - *inDosbox.stackHighWater, kStackMarginBytes)
+                << "the stack went " << *inDosbox.stackHighWater << " bytes deep of "
+                << StackBytes();
+        ::testing::Test::RecordProperty("stack_high_water", inDosbox.stackHighWater.value_or(-1));
         if (std::string differences = tour::Differences(onTestMachine, inDosbox);
             !differences.empty())
             ADD_FAILURE() << "the test machine and DOSBox differ:\n" << differences;
