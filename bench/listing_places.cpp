@@ -272,10 +272,13 @@ int main(int argc, char** argv) {
                                          count)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            // Its timed part is short beside the listings before it: a few rounds, not as many
+            // as the timed part alone would ask for.
             benchmark::RegisterBenchmark(("ReturnWithDotDot" + suffix).c_str(), ReturnWithDotDot,
                                          place, count)
                 ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+                ->UseRealTime()
+                ->Iterations(count <= 50'000 ? 5 : 2);
             benchmark::RegisterBenchmark(("StartToFirstFrame" + suffix).c_str(), StartToFirstFrame,
                                          place, count)
                 ->Unit(benchmark::kMillisecond)

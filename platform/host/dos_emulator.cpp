@@ -56,7 +56,7 @@ constexpr std::string_view kFailureMark = "FAILED";
 constexpr std::string_view kEndEmulator = "EXIT";
 // DOSBox and DOSBox-X take eleven -c lines and drop the others, the EXIT among them.
 constexpr std::size_t kMostLines = 11;
-constexpr std::size_t kFixedLines = 6;
+constexpr std::size_t kFixedLines = 6;  // the mounts, the secure mode, C:, the mark and EXIT
 constexpr std::uint16_t kFailedCode = 1;
 
 constexpr std::string_view kProgramDrive = "C:\\";

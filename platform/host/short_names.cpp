@@ -294,36 +294,36 @@ ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const Give
     // 8.3 names in other case take their upper-case form while it is free.
     for (const Candidate& c : candidates)
         if (!done_[c.index]) Take(c.index, c.alias);
-    // The others by group: counted, then placed in sorted order.
-    constexpr std::uint32_t kNoGroup = 0xFFFF'FFFF;
-    std::vector<std::uint32_t> groupOfEntry(sorted_.size(), kNoGroup);
-    std::vector<std::uint32_t> counts;
-    for (std::size_t i = 0; i < sorted_.size(); ++i) {
-        if (done_[i]) continue;
-        auto fresh = static_cast<std::uint32_t>(counts.size());
-        std::uint32_t group = groups_.Value(GroupOf(sorted_[i].hostName), fresh);
-        if (group == fresh) counts.push_back(0);
-        ++counts[group];
-        groupOfEntry[i] = group;
-    }
-    groupStart_.resize(counts.size() + 1);
-    for (std::size_t g = 0; g < counts.size(); ++g) groupStart_[g + 1] = groupStart_[g] + counts[g];
-    groupNext_.assign(groupStart_.begin(), groupStart_.end() - 1);
-    members_.resize(groupStart_.back());
-    for (std::size_t i = 0; i < sorted_.size(); ++i)
-        if (groupOfEntry[i] != kNoGroup)
-            members_[groupNext_[groupOfEntry[i]]++] = static_cast<std::uint32_t>(i);
-    groupNext_.assign(groupStart_.begin(), groupStart_.end() - 1);
 }
 
 // The first character of the basis and the extension: names whose alias forms can meet share
 // them, as the shortest cut of a basis keeps one character.
 KeyTable::Key ShortNameAssigner::GroupOf(std::string_view hostName) {
-    const Basis basis = BasisOf(hostName, 1);
     std::array<char, 1 + kExtensionLength> key{};
-    key[0] = basis.base[0];
-    std::copy(basis.ext.begin(), basis.ext.begin() + basis.extLength, key.begin() + 1);
-    return KeyTable::Packed(std::string_view(key.data(), 1 + basis.extLength));
+    std::size_t length = 0;
+    // Most names are ASCII up to the first character of the basis and from the last dot: those
+    // parts are read as the basis reads them, without its conversion.
+    std::size_t first = hostName.find_first_not_of(". ");
+    std::size_t lastDot = hostName.rfind('.');
+    auto ascii = [](char c) { return static_cast<unsigned char>(c) < 0x80; };
+    auto shortChar = [](char c) {
+        bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        return !control && IsShortNameChar(c) ? UpperNameChar(c) : '_';
+    };
+    bool plain =
+        first != std::string_view::npos && first < lastDot && ascii(hostName[first]) &&
+        lastDot != std::string_view::npos &&
+        std::all_of(hostName.begin() + static_cast<std::ptrdiff_t>(lastDot), hostName.end(), ascii);
+    if (plain) {
+        key[length++] = shortChar(hostName[first]);
+        for (std::size_t at = lastDot + 1; at < hostName.size() && length < key.size(); ++at)
+            if (hostName[at] != ' ') key[length++] = shortChar(hostName[at]);
+    } else {
+        const Basis basis = BasisOf(hostName, 1);
+        key[length++] = basis.base[0];
+        for (std::size_t i = 0; i < basis.extLength; ++i) key[length++] = basis.ext[i];
+    }
+    return KeyTable::Packed(std::string_view(key.data(), length));
 }
 
 // Every name the volume stores is taken, so that no other entry is given it; an entry whose own
@@ -361,10 +361,25 @@ void ShortNameAssigner::AssignFirst(std::size_t count) {
 // The entries of its group before it first, in sorted order, as their forms are its forms.
 void ShortNameAssigner::Assign(std::size_t i) {
     if (i >= sorted_.size() || done_[i]) return;
+    GroupUpTo(i + 1);
     const std::uint32_t* group = groups_.Find(GroupOf(sorted_[i].hostName));
     if (group == nullptr) return;
     std::uint32_t& at = groupNext_[*group];
-    for (; at < groupStart_[*group + 1] && members_[at] <= i; ++at) Generate(members_[at]);
+    const std::vector<std::uint32_t>& members = members_[*group];
+    for (; at < members.size() && members[at] <= i; ++at) Generate(members[at]);
+}
+
+void ShortNameAssigner::GroupUpTo(std::size_t end) {
+    for (; grouped_ < end; ++grouped_) {
+        if (done_[grouped_]) continue;
+        auto fresh = static_cast<std::uint32_t>(members_.size());
+        std::uint32_t group = groups_.Value(GroupOf(sorted_[grouped_].hostName), fresh);
+        if (group == fresh) {
+            members_.emplace_back();
+            groupNext_.push_back(0);
+        }
+        members_[group].push_back(static_cast<std::uint32_t>(grouped_));
+    }
 }
 
 // Everything else: the basis with the smallest free "~N". The tail of N's digits cuts the

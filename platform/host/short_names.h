@@ -144,6 +144,8 @@ class ShortNameAssigner {
 
   private:
     static KeyTable::Key GroupOf(std::string_view hostName);
+    // Every entry before `end` left for a generated name is in its group.
+    void GroupUpTo(std::size_t end);
     void Generate(std::size_t i);
     bool Free(std::string_view alias) const;
     bool Take(std::size_t i, const DosName& alias);
@@ -157,13 +159,12 @@ class ShortNameAssigner {
     KeyTable taken_;
     // The next number to try for each alias form (cut basis, extension, digit count).
     KeyTable nextOfForm_;
-    // The entries left for generated names, group after group, each group in sorted order: the
-    // group of members_[groupStart_[g]] up to groupStart_[g + 1], its next to work out at
-    // groupNext_[g]; the groups by their key (GroupOf).
+    // The entries left for generated names before grouped_, by group, each group in sorted
+    // order with its next to work out at groupNext_[g]; the groups by their key (GroupOf).
     KeyTable groups_;
-    std::vector<std::uint32_t> members_;
-    std::vector<std::uint32_t> groupStart_;
+    std::vector<std::vector<std::uint32_t>> members_;
     std::vector<std::uint32_t> groupNext_;
+    std::size_t grouped_ = 0;
     std::size_t next_ = 0;
     std::string cp437_;  // a working buffer
 };
