@@ -247,6 +247,52 @@ TEST_P(EditorTour, OpensTheFileAlongPath) {
 INSTANTIATE_TEST_SUITE_P(Editor, EditorTour, ::testing::ValuesIn(kEditorCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The longest tails the program gives a child reach it whole: the parameter line full (50
+// characters; what is typed past them is dropped), shown by the child on the screen above
+// "Weiter", and the editor's tail of a file in a directory of 67 characters (80 characters).
+TEST_F(DosTour, LongestParameterLineReachesTheChild) {
+    const std::string full = "/a:" + std::string(46, 'x') + "z";
+    ASSERT_EQ(full.size(), 50U);
+    t.Program("C:\\PROG\\ECHO7.COM", Child::kEchoTailFail);
+    t.startDirectory = "C:\\PROG";
+    t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey('e'));
+    t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey('p'));
+    t.Type(full + "!!");
+    t.Key(keys::kEnter);
+    t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey(' '));
+    t.Key(keys::kEsc);
+    Outcome out = Play();
+    ASSERT_EQ(out.executions.size(), 1U);
+    EXPECT_EQ(out.executions[0].commandTail, full);
+    ASSERT_GE(out.waits.size(), 2U);
+    EXPECT_EQ(Row(out.waits[out.waits.size() - 2], 1), full);
+}
+
+TEST_F(DosTour, EditorTailOfTheDeepestFile) {
+    std::string deepest = "C:";
+    for (char c = 'A'; c <= 'G'; ++c) deepest += "\\" + std::string(8, c);
+    deepest += "\\X";
+    ASSERT_EQ(deepest.size(), 67U);
+    const std::string file = deepest + "\\LONGNAME.TXT";
+    t.File(file);
+    t.Directory("C:\\TOOLS");
+    t.Program("C:\\TOOLS\\EDIT.COM", Child::kEchoTail);
+    t.path = "Z:\\;C:\\TOOLS";
+    t.startDirectory = deepest;
+    t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey('l'));
+    t.Key(keys::kEnter);
+    t.Key(keys::kEnter);
+    t.Key(keys::kEsc);
+    Outcome out = Play();
+    ASSERT_EQ(out.executions.size(), 1U);
+    EXPECT_EQ(out.executions[0].commandTail, file);
+    EXPECT_EQ(file.size(), 80U);
+}
+
 // Paths typed at the prompt that cannot be shown: a directory that is not there and a drive
 // that DOS rejects; each gives its box and the prompt again.
 TEST_F(DosTour, TypedPathsThatCannotBeShown) {
