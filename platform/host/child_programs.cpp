@@ -15,6 +15,7 @@
 #include "platform/host/editor_stand_in.h"
 #include "platform/host/host_paths.h"
 #include "platform/host/locale_text.h"
+#include "platform/host/system_calls.h"
 #include "platform/host/terminal_signals.h"
 #include "platform/host/write_all.h"
 
@@ -98,14 +99,11 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
         outcome.startError = ExecErrorOf(forkError);
     } else {
         StartFailure failure{};
-        ssize_t n;
-        do n = read(pipeFds[0], &failure, sizeof failure);
-        while (n < 0 && errno == EINTR);
+        ssize_t n = RetryInterrupted([&] { return read(pipeFds[0], &failure, sizeof failure); });
         if (n == static_cast<ssize_t>(sizeof failure))
             outcome.startError =
                 failure.inDirectory ? dos_error::kPathNotFound : ExecErrorOf(failure.error);
-        while (waitpid(pid, &outcome.status, 0) < 0 && errno == EINTR) {
-        }
+        RetryInterrupted([&] { return waitpid(pid, &outcome.status, 0); });
         signals::SetChild(0);
     }
     close(pipeFds[0]);

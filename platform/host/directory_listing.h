@@ -42,7 +42,7 @@ class DirectoryListing {
     // The entry of exactly this host name.
     const ListedEntry* FindHostName(std::string_view hostName) const;
     // The directory as it was read, while it is held open: its entries are examined in it.
-    const DirectoryFd& Directory() const { return names_.directory; }
+    const OwnedFd& Directory() const { return names_.directory; }
     // Whether the directory is on a FAT volume (it told its stored short names): its entries'
     // hidden and system attributes are the volume's, and its names match in any case.
     bool OnFatVolume() const { return fatVolume_; }

@@ -15,20 +15,9 @@
 #include <cstring>
 
 #include "platform/host/mount_table.h"
+#include "platform/host/system_calls.h"
 
 namespace platform::host {
-
-DirectoryFd& DirectoryFd::operator=(DirectoryFd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-DirectoryFd::~DirectoryFd() {
-    if (fd_ >= 0) close(fd_);
-}
 
 void NameBlock::Add(std::string_view name, std::uint8_t kind) {
     starts.push_back(static_cast<std::uint32_t>(text.size()));
@@ -51,15 +40,14 @@ int PosixFileSystem::ListDirectory(const std::string& path, NameBlock& names) {
     int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return errno;
     // The reading closes its descriptor; a copy stays for the entries' status.
-    int kept = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    OwnedFd kept(fcntl(fd, F_DUPFD_CLOEXEC, 0));
     DIR* dir = fdopendir(fd);
     if (dir == nullptr) {
         int error = errno;
         close(fd);
-        if (kept >= 0) close(kept);
         return error;
     }
-    names.directory = DirectoryFd(kept);
+    names.directory = std::move(kept);
     int error = 0;
     for (;;) {
         errno = 0;
@@ -89,7 +77,7 @@ bool PosixFileSystem::StoresShortNames(const std::string& path) {
     return statfs(path.c_str(), &info) == 0 && info.f_type == MSDOS_SUPER_MAGIC;
 }
 
-int FileSystem::EntryStatus(const DirectoryFd&, const std::string& path, std::string_view name,
+int FileSystem::EntryStatus(const OwnedFd&, const std::string& path, std::string_view name,
                             struct stat& status) {
     std::string entryPath = path;
     if (entryPath.empty() || entryPath.back() != '/') entryPath += '/';
@@ -97,7 +85,7 @@ int FileSystem::EntryStatus(const DirectoryFd&, const std::string& path, std::st
     return Status(entryPath, status);
 }
 
-int PosixFileSystem::EntryStatus(const DirectoryFd& directory, const std::string& path,
+int PosixFileSystem::EntryStatus(const OwnedFd& directory, const std::string& path,
                                  std::string_view name, struct stat& status) {
     if (directory.Get() < 0) return FileSystem::EntryStatus(directory, path, name, status);
     char terminated[NAME_MAX + 1];
@@ -118,12 +106,12 @@ void FileSystem::ExamineKinds(const std::string& path, NameBlock& names) {
     }
 }
 
-int FileSystem::StoredShortNames(const DirectoryFd&, const std::string&, StoredNames& names) {
+int FileSystem::StoredShortNames(const OwnedFd&, const std::string&, StoredNames& names) {
     names = StoredNames();
     return ENOTTY;
 }
 
-int PosixFileSystem::StoredShortNames(const DirectoryFd& directory, const std::string&,
+int PosixFileSystem::StoredShortNames(const OwnedFd& directory, const std::string&,
                                       StoredNames& names) {
     names = StoredNames();
     // Only the FAT driver is asked: another file system's driver (a FUSE one) might take the
@@ -163,27 +151,26 @@ int PosixFileSystem::StoredShortNames(const DirectoryFd& directory, const std::s
     }
 }
 
-int FileSystem::VolumeAttributes(const DirectoryFd&, const std::string&, std::string_view,
+int FileSystem::VolumeAttributes(const OwnedFd&, const std::string&, std::string_view,
                                  std::uint8_t&) {
     return ENOTTY;
 }
 
-int PosixFileSystem::VolumeAttributes(const DirectoryFd& directory, const std::string& path,
+int PosixFileSystem::VolumeAttributes(const OwnedFd& directory, const std::string& path,
                                       std::string_view name, std::uint8_t& attributes) {
     char terminated[NAME_MAX + 1];
     if (name.size() > NAME_MAX) return ENAMETOOLONG;
     std::memcpy(terminated, name.data(), name.size());
     terminated[name.size()] = '\0';
     constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    int fd =
+    OwnedFd file(
         directory.Get() >= 0
             ? openat(directory.Get(), terminated, kFlags)
             : open((path + (path.empty() || path.back() != '/' ? "/" : "") + terminated).c_str(),
-                   kFlags);
-    if (fd < 0) return errno;
+                   kFlags));
+    if (file.Get() < 0) return errno;
     std::uint32_t stored = 0;
-    int error = ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &stored) == 0 ? 0 : errno;
-    close(fd);
+    int error = ioctl(file.Get(), FAT_IOCTL_GET_ATTRIBUTES, &stored) == 0 ? 0 : errno;
     if (error == 0) attributes = static_cast<std::uint8_t>(stored);
     return error;
 }
@@ -212,12 +199,9 @@ bool PosixFileSystem::MayExecute(const std::string& path) {
 
 std::size_t PosixFileSystem::ReadStart(const std::string& path, char* buffer, std::size_t size) {
     // O_NONBLOCK: a FIFO put in the file's place meanwhile does not hold the program up.
-    int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return 0;
-    ssize_t n;
-    do n = read(fd, buffer, size);
-    while (n < 0 && errno == EINTR);
-    close(fd);
+    OwnedFd file(open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (file.Get() < 0) return 0;
+    ssize_t n = RetryInterrupted([&] { return read(file.Get(), buffer, size); });
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 

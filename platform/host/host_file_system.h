@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/system_calls.h"
+
 namespace platform::host {
 
 // Whose permissions decide whether a file can be written.
@@ -23,20 +25,6 @@ struct Credentials {
     std::vector<gid_t> groups;  // supplementary groups
 };
 
-// A directory held open, closed when it goes; -1 for none.
-class DirectoryFd {
-  public:
-    DirectoryFd() = default;
-    explicit DirectoryFd(int fd) : fd_(fd) {}
-    DirectoryFd(DirectoryFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    DirectoryFd& operator=(DirectoryFd&& other) noexcept;
-    ~DirectoryFd();
-    int Get() const { return fd_; }
-
-  private:
-    int fd_ = -1;
-};
-
 // The names of one directory in one block, each followed by a NUL, with the kind the directory
 // reports for each (a d_type: DT_DIR, DT_LNK, DT_UNKNOWN, ...), and the directory itself when it
 // is kept open, so that its entries are examined without walking its path again.
@@ -44,7 +32,7 @@ struct NameBlock {
     std::string text;
     std::vector<std::uint32_t> starts;
     std::vector<std::uint8_t> kinds;
-    DirectoryFd directory;
+    OwnedFd directory;
 
     std::size_t Count() const { return starts.size(); }
     std::string_view Name(std::size_t i) const {
@@ -90,7 +78,7 @@ class FileSystem {
     virtual bool StoresShortNames(const std::string& path) = 0;
     // The status of the entry `name` of the directory at `path`, links followed: by its name in
     // `directory` (a NameBlock's) when that is open, else by its path. Returns 0 or an errno.
-    virtual int EntryStatus(const DirectoryFd& directory, const std::string& path,
+    virtual int EntryStatus(const OwnedFd& directory, const std::string& path,
                             std::string_view name, struct stat& status);
     // For each link and each entry of unknown kind (DT_LNK, DT_UNKNOWN) of `names`, listed from
     // the directory at `path`, the kind of what it leads to: DT_REG where the directory may be
@@ -100,12 +88,12 @@ class FileSystem {
     // The short names stored for the entries of the directory at `path`, asked of `directory`
     // (a NameBlock's) while it is open: on a FAT volume (vfat, msdos) the names the volume holds.
     // Returns 0, or an errno: ENOTTY where the file system stores none or does not tell.
-    virtual int StoredShortNames(const DirectoryFd& directory, const std::string& path,
+    virtual int StoredShortNames(const OwnedFd& directory, const std::string& path,
                                  StoredNames& names);
     // The attribute byte a FAT volume stores for the entry `name` of a directory listed with
     // stored names, asked of the entry opened read-only, without blocking or following a link
     // (a FAT volume holds no FIFOs or devices to wake). Returns 0 or an errno.
-    virtual int VolumeAttributes(const DirectoryFd& directory, const std::string& path,
+    virtual int VolumeAttributes(const OwnedFd& directory, const std::string& path,
                                  std::string_view name, std::uint8_t& attributes);
     // Whether the file system holding path is mounted read-only.
     virtual bool MountedReadOnly(const std::string& path) = 0;
@@ -129,12 +117,12 @@ class PosixFileSystem : public FileSystem {
     int Status(const std::string& path, struct stat& status) override;
     int LinkStatus(const std::string& path, struct stat& status) override;
     bool StoresShortNames(const std::string& path) override;
-    int EntryStatus(const DirectoryFd& directory, const std::string& path, std::string_view name,
+    int EntryStatus(const OwnedFd& directory, const std::string& path, std::string_view name,
                     struct stat& status) override;
-    int StoredShortNames(const DirectoryFd& directory, const std::string& path,
+    int StoredShortNames(const OwnedFd& directory, const std::string& path,
                          StoredNames& names) override;
-    int VolumeAttributes(const DirectoryFd& directory, const std::string& path,
-                         std::string_view name, std::uint8_t& attributes) override;
+    int VolumeAttributes(const OwnedFd& directory, const std::string& path, std::string_view name,
+                         std::uint8_t& attributes) override;
     bool MountedReadOnly(const std::string& path) override;
     Credentials User() override;
     bool MayExecute(const std::string& path) override;

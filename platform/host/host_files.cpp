@@ -75,8 +75,7 @@ std::vector<std::string> NormalComponents(std::string_view hostPath) {
 }
 
 std::string HostCwd() {
-    std::string cwd = WorkingDirectory();
-    return cwd.empty() ? "/" : cwd;
+    return WorkingDirectory().value_or("/");
 }
 
 // The real calls hold no state; one instance serves every HostFiles.

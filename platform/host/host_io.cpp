@@ -5,33 +5,28 @@
 
 #include <cerrno>
 
+#include "platform/host/system_calls.h"
+
 namespace platform::host {
 
 std::optional<std::string> ReadWholeFile(const char* path) {
-    int fd;
-    do fd = open(path, O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    if (fd < 0) return std::nullopt;
+    OwnedFd file(RetryInterrupted([&] { return open(path, O_RDONLY | O_CLOEXEC); }));
+    if (file.Get() < 0) return std::nullopt;
     std::string text;
     char buffer[4096];
     for (;;) {
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            return std::nullopt;
-        }
+        ssize_t n = RetryInterrupted([&] { return read(file.Get(), buffer, sizeof buffer); });
+        if (n < 0) return std::nullopt;
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
     }
-    close(fd);
     return text;
 }
 
-std::string WorkingDirectory() {
+std::optional<std::string> WorkingDirectory() {
     std::string path(256, '\0');
     while (getcwd(path.data(), path.size()) == nullptr) {
-        if (errno != ERANGE) return std::string();
+        if (errno != ERANGE) return std::nullopt;
         path.resize(path.size() * 2);
     }
     path.resize(path.find('\0'));

@@ -12,8 +12,9 @@ namespace platform::host {
 // or a read fails. Files of /proc and /sys report no size, so it reads until the end.
 std::optional<std::string> ReadWholeFile(const char* path);
 
-// The host's current directory; "" when it has none (removed, or an ancestor not searchable).
-std::string WorkingDirectory();
+// The host's current directory; none when it has none (removed, or an ancestor not
+// searchable).
+std::optional<std::string> WorkingDirectory();
 
 // What a symbolic link holds; none when the path is no link or cannot be read.
 std::optional<std::string> LinkTarget(const char* path);

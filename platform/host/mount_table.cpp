@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/host/host_io.h"
+#include "platform/host/system_calls.h"
 
 namespace platform::host {
 
@@ -358,23 +359,18 @@ constexpr const char* kMountInfoPath = "/proc/self/mountinfo";
 
 class MountInfoFile : public MountSource {
   public:
-    MountInfoFile() : fd_(open(kMountInfoPath, O_RDONLY | O_CLOEXEC)) {}
-    ~MountInfoFile() override {
-        if (fd_ >= 0) close(fd_);
-    }
-    MountInfoFile(const MountInfoFile&) = delete;
-    MountInfoFile& operator=(const MountInfoFile&) = delete;
+    MountInfoFile() : file_(open(kMountInfoPath, O_RDONLY | O_CLOEXEC)) {}
 
     // The kernel reports each change once to each open file, at the next poll.
     bool Changed() override {
-        if (fd_ < 0) return false;
-        pollfd p{fd_, POLLPRI, 0};
+        if (file_.Get() < 0) return false;
+        pollfd p{file_.Get(), POLLPRI, 0};
         return poll(&p, 1, 0) == 1 && (p.revents & (POLLPRI | POLLERR)) != 0;
     }
     std::string Read() override { return ReadMountInfo(); }
 
   private:
-    int fd_;
+    OwnedFd file_;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/host/host_io.h"
 #include "platform/host/locale_text.h"
 #include "platform/host/message_lines.h"
+#include "platform/host/system_calls.h"
 #include "platform/pc.h"
 #include "platform/text_codec.h"
 
@@ -270,10 +271,7 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
     sigemptyset(&ignore.sa_mask);
     struct sigaction previous {};
     sigaction(SIGXFSZ, &ignore, &previous);
-    ssize_t n = 0;
-    do {
-        n = write(fd, bytes.data(), bytes.size());
-    } while (n < 0 && errno == EINTR);
+    ssize_t n = RetryInterrupted([&] { return write(fd, bytes.data(), bytes.size()); });
     const int writeError = errno;
     sigaction(SIGXFSZ, &previous, nullptr);
     errno = writeError;
@@ -294,7 +292,7 @@ HandOverFileResult WriteHandOverFile(const std::string& path, std::string_view d
 ShellHandOver::ShellHandOver(HostFiles& files)
     : files_(files),
       startDirectory_(files.HostCurrentDirectory()),
-      shellDirectory_(WorkingDirectory()) {
+      shellDirectory_(WorkingDirectory().value_or(std::string())) {
     if (const char* path = std::getenv("TORLANE_HANDOVER")) {
         handOverPath_ = path;
         unsetenv("TORLANE_HANDOVER");

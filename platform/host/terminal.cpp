@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "platform/host/screen_placement.h"
+#include "platform/host/system_calls.h"
 #include "platform/host/terminal_signals.h"
 #include "platform/host/write_all.h"
 #include "platform/keys.h"
@@ -140,8 +141,7 @@ void Terminal::AskTerminal() {
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0 || !(p.revents & POLLIN)) break;
         char buffer[kReadChunk];
-        ssize_t n = read(fd_, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = RetryInterrupted([&] { return read(fd_, buffer, sizeof buffer); });
         if (n <= 0) break;
         received.append(buffer, static_cast<std::size_t>(n));
     }

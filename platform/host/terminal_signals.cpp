@@ -13,6 +13,7 @@
 #include <iterator>
 #include <new>
 
+#include "platform/host/system_calls.h"
 #include "platform/host/write_all.h"
 
 namespace platform::host::signals {
@@ -393,8 +394,7 @@ void DrainInput(int fd) {
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0 || !(p.revents & POLLIN)) break;
         char buffer[256];
-        ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = RetryInterrupted([&] { return read(fd, buffer, sizeof buffer); });
         if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) {
             char c = buffer[i];

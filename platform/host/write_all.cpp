@@ -2,14 +2,13 @@
 
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/host/system_calls.h"
 
 namespace platform::host {
 
 bool WriteAll(int fd, std::string_view bytes) noexcept {
     while (!bytes.empty()) {
-        ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
+        ssize_t n = RetryInterrupted([&] { return write(fd, bytes.data(), bytes.size()); });
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }

@@ -70,14 +70,14 @@ class SeamFileSystem : public PosixFileSystem {
         }
         return error;
     }
-    int EntryStatus(const platform::host::DirectoryFd& directory, const std::string& path,
+    int EntryStatus(const platform::host::OwnedFd& directory, const std::string& path,
                     std::string_view name, struct stat& status) override {
         ++entryStatusCalls;
         std::string entryPath = path + (path.back() == '/' ? "" : "/") + std::string(name);
         if (auto it = failures.find(entryPath); it != failures.end()) return it->second;
         return PosixFileSystem::EntryStatus(directory, path, name, status);
     }
-    int StoredShortNames(const platform::host::DirectoryFd& directory, const std::string& path,
+    int StoredShortNames(const platform::host::OwnedFd& directory, const std::string& path,
                          platform::host::StoredNames& names) override {
         auto it = storedNames.find(path);
         if (it == storedNames.end())
@@ -88,7 +88,7 @@ class SeamFileSystem : public PosixFileSystem {
             names.charset = charset->second;
         return 0;
     }
-    int VolumeAttributes(const platform::host::DirectoryFd&, const std::string& path,
+    int VolumeAttributes(const platform::host::OwnedFd&, const std::string& path,
                          std::string_view name, std::uint8_t& attributes) override {
         if (storedNames.count(path) == 0) return ENOTTY;
         auto it = volumeAttributes.find(path + "/" + std::string(name));

@@ -43,13 +43,13 @@ TEST(HostIo, LongLinkTargetsAndDirectoriesComeBackWhole) {
     std::string deep = "d";
     for (int i = 0; i < 20; ++i) deep += "/" + std::string(40, static_cast<char>('a' + i));
     tree.Dir(deep);
-    const std::string before = WorkingDirectory();
+    const std::string before = WorkingDirectory().value_or(std::string());
     ASSERT_FALSE(before.empty());
     ASSERT_EQ(chdir(tree.Path(deep).c_str()), 0);
     EXPECT_EQ(WorkingDirectory(), tree.Path(deep));
     // A removed directory is no place to be in.
     ASSERT_EQ(rmdir(tree.Path(deep).c_str()), 0);
-    EXPECT_EQ(WorkingDirectory(), "");
+    EXPECT_EQ(WorkingDirectory(), std::nullopt);
     ASSERT_EQ(chdir(before.c_str()), 0);
 }
 
