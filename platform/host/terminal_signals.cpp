@@ -26,9 +26,10 @@ constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT, SIGALRM, S
                                   SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ};
 // The signals a key raises while the terminal is cooked.
 constexpr int kKeySignals[] = {SIGINT, SIGQUIT};
-constexpr int kStatusRequestTimeoutMs = 300;
-constexpr char kStatusRequest[] = "\x1b[5n";
-constexpr std::size_t kStatusAnswerLength = 4;  // CSI digit n
+// The primary device attributes: every terminal and multiplexer answers them (st answers no
+// status report), with CSI ? digits and semicolons c.
+constexpr int kAttributesRequestTimeoutMs = 300;
+constexpr char kAttributesRequest[] = "\x1b[c";
 constexpr std::size_t kMaxSequence = 1024;
 constexpr std::size_t kKeptInputSize = 4096;
 // Room to run a handler after the stack overflowed.
@@ -380,10 +381,11 @@ bool TakeContinued() {
 
 void DrainInput(int fd) {
     keptLength = 0;
-    WriteAll(fd, {kStatusRequest, sizeof kStatusRequest - 1});
-    // The answer is CSI digit n; everything before it is kept.
+    WriteAll(fd, {kAttributesRequest, sizeof kAttributesRequest - 1});
+    // Everything before the answer is kept; the answer starts at answerStart once ESC [ ? came.
     int matched = 0;
-    long end = MonotonicMs() + kStatusRequestTimeoutMs;
+    std::size_t answerStart = 0;
+    long end = MonotonicMs() + kAttributesRequestTimeoutMs;
     for (;;) {
         long left = end - MonotonicMs();
         if (left <= 0) break;
@@ -396,15 +398,18 @@ void DrainInput(int fd) {
         if (n <= 0) break;
         for (ssize_t i = 0; i < n; ++i) {
             char c = buffer[i];
+            if (c == '\x1b') answerStart = keptLength;
             if (keptLength < kKeptInputSize) keptInput[keptLength++] = c;
-            if (matched == 3 && c == 'n') {
-                keptLength -= std::min(keptLength, kStatusAnswerLength);
+            if (matched == 3 && c == 'c') {
+                keptLength = std::min(keptLength, answerStart);
                 return;
             }
-            matched = matched == 1 && c == '['               ? 2
-                      : matched == 2 && c >= '0' && c <= '9' ? 3
-                      : c == '\x1b'                          ? 1
-                                                             : 0;
+            const bool parameter = (c >= '0' && c <= '9') || c == ';';
+            matched = matched == 1 && c == '['    ? 2
+                      : matched == 2 && c == '?'  ? 3
+                      : matched == 3 && parameter ? 3
+                      : c == '\x1b'               ? 1
+                                                  : 0;
         }
     }
 }

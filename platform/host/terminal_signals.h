@@ -64,8 +64,8 @@ void HeedKeySignals();
 void KeySignalsForChild();
 
 // Async-signal-safe: after mouse reporting was turned off, reads what the terminal sent before
-// it took that in. It asks for a status report and waits for the answer, a fraction of a second
-// at most. Mouse reports are dropped; keys are kept for TakeKeptInput.
+// it took that in. It asks for the device attributes and waits for the answer, a fraction of a
+// second at most. Mouse reports are dropped; keys are kept for TakeKeptInput.
 void DrainInput(int fd);
 // The key bytes DrainInput read on a stop, for the decoder once the process continues.
 std::string_view TakeKeptInput();

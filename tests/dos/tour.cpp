@@ -163,6 +163,9 @@ void Tour::PrepareHarness() const {
     fs::copy_file(FixturePath("TOURDRV.COM"), d / "TOURDRV.COM",
                   fs::copy_options::overwrite_existing);
     fs::copy_file(program, d / program.filename(), fs::copy_options::overwrite_existing);
+    if (probeStack)
+        fs::copy_file(program.parent_path() / "tools" / "STACKHW.EXE", d / "STACKHW.EXE",
+                      fs::copy_options::overwrite_existing);
     std::ofstream script(d / "SCRIPT.BIN", std::ios::binary);
     const std::uint8_t head[10] = {static_cast<std::uint8_t>(now.year & 0xFF),
                                    static_cast<std::uint8_t>(now.year >> 8),
@@ -186,6 +189,7 @@ void Tour::PrepareHarness() const {
     }
     std::ofstream(d / "TOUR.REC", std::ios::binary | std::ios::trunc).close();
     std::ofstream(d / "OUT.TXT", std::ios::binary | std::ios::trunc).close();
+    fs::remove(d / "STACK.TXT");
 }
 
 Outcome Tour::OnTestMachine() const {

@@ -65,6 +65,8 @@ struct Outcome {
     std::string keysLeft;        // the characters in the keyboard ring at the end
     std::string standardOutput;  // what went to D:\OUT.TXT, when the tour redirects it
     std::vector<Execution> executions;
+    // In DOSBox with `probeStack`: the deepest the program's stack went, in bytes.
+    std::optional<int> stackHighWater;
 };
 
 class Tour {
@@ -92,6 +94,8 @@ class Tour {
     std::string arguments;        // after the program's name, as typed ("/DN")
     std::string path = "Z:\\";    // the DOS PATH
     bool redirectOutput = false;  // standard output into D:\OUT.TXT
+    // In DOSBox, STACKHW.EXE (the build's probe) right after the program, in the memory it had.
+    bool probeStack = false;
     platform::DosDateTime now{1994, 6, 17, 5, 10, 30, 15, 0};
 
     // --- The input, one event a wait ---

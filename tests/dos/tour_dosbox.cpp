@@ -103,7 +103,7 @@ std::string Conf(const Tour& t, Machine machine, const fs::path& root) {
            (root / "c").string() + "\"\n" + "mount d \"" + (root / "d").string() + "\"\n" +
            Mounts(t, root) + "set PATH=" + t.path + "\n" + "d:\\tourdrv.com\n" +
            Drive(t.startDirectory) + "\n" + "cd " + t.startDirectory + "\n" + "cls\n" + command +
-           "\n" + "exit\n";
+           "\n" + (t.probeStack ? "d:\ncd \\\nstackhw.exe stack.txt\n" : "") + "exit\n";
 }
 
 }  // namespace
@@ -151,7 +151,9 @@ Outcome Tour::InDosbox(std::string& error) const {
     }
 
     bool programStarted = false;
+    bool probeStarted = false;  // what follows is the probe's
     for (const Record& r : ReadRecords(root_ / "d" / "TOUR.REC", error)) {
+        if (probeStarted) break;
         switch (r.kind) {
             case 'S':
                 if (r.payload.size() == kScreenBytes) out.waits.push_back(ScreenFrom(r.payload));
@@ -168,6 +170,13 @@ Outcome Tour::InDosbox(std::string& error) const {
                 }
                 std::size_t end = r.payload.find('\0');
                 Execution e{r.payload.substr(0, end), {}};
+                std::string upper = e.path;  // as typed in the autoexec
+                for (char& c : upper)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                if (probeStack && upper.ends_with("STACKHW.EXE")) {
+                    probeStarted = true;
+                    break;
+                }
                 if (end + 1 < r.payload.size()) {
                     std::size_t length = static_cast<std::uint8_t>(r.payload[end + 1]);
                     e.commandTail = r.payload.substr(end + 2, length);
@@ -193,6 +202,10 @@ Outcome Tour::InDosbox(std::string& error) const {
     }
     if (out.scriptUsedUp) out.exitCode.reset();
     if (!programStarted && error.empty()) error = "the program did not start (see " + log + ")";
+    if (probeStack) {
+        std::ifstream in(root_ / "d" / "STACK.TXT");
+        if (int bytes = 0; in >> bytes) out.stackHighWater = bytes;
+    }
     if (redirectOutput) {
         std::ifstream in(root_ / "d" / "OUT.TXT", std::ios::binary);
         out.standardOutput.assign(std::istreambuf_iterator<char>(in),

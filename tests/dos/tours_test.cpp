@@ -4,6 +4,7 @@
 // sides alike does not pass.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,18 @@ std::string Row(const tour::Screen& s, int row) {
     return text;
 }
 
+// The part of the stack no tour may reach: what the interrupt handlers and a deeper path than
+// the tours take need beyond the deepest run.
+constexpr int kStackMarginBytes = 4096;
+
+// The stack's size, from the words at 1Ch (its bottom) and 1Eh (its top) of the EXE's header.
+int StackBytes() {
+    std::ifstream in(TORLANE_EXE, std::ios::binary);
+    unsigned char header[0x20] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    return (header[0x1E] | header[0x1F] << 8) - (header[0x1C] | header[0x1D] << 8);
+}
+
 // Screen text anywhere on the screen.
 bool Shows(const tour::Screen& s, std::string_view text) {
     for (int row = 1; row <= platform::kRows; ++row)
@@ -46,12 +59,21 @@ class Tours : public Base {
     Tour t{::testing::UnitTest::GetInstance()->current_test_info()->name()};
 
     // Plays the tour on both machines; the test machine's outcome for the tour's own checks.
+    // Every tour in DOSBox also reads the stack's high-water mark, which must leave the margin.
     Outcome Play() {
         t.program = TORLANE_EXE;
+        t.probeStack = true;
         Outcome onTestMachine = t.OnTestMachine();
         std::string error;
         Outcome inDosbox = t.InDosbox(error);
         EXPECT_EQ(error, "");
+        if (!inDosbox.stackHighWater)
+            ADD_FAILURE() << "STACKHW.EXE read no high-water mark";
+        else
+            EXPECT_GE(StackBytes() - *inDosbox.stackHighWater, kStackMarginBytes)
+                << "the stack went " << *inDosbox.stackHighWater << " bytes deep of "
+                << StackBytes();
+        ::testing::Test::RecordProperty("stack_high_water", inDosbox.stackHighWater.value_or(-1));
         if (std::string differences = tour::Differences(onTestMachine, inDosbox);
             !differences.empty())
             ADD_FAILURE() << "the test machine and DOSBox differ:\n" << differences;
@@ -224,6 +246,52 @@ TEST_P(EditorTour, OpensTheFileAlongPath) {
 }
 INSTANTIATE_TEST_SUITE_P(Editor, EditorTour, ::testing::ValuesIn(kEditorCases),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The longest tails the program gives a child reach it whole: the parameter line full (50
+// characters; what is typed past them is dropped), shown by the child on the screen above
+// "Weiter", and the editor's tail of a file in a directory of 67 characters (80 characters).
+TEST_F(DosTour, LongestParameterLineReachesTheChild) {
+    const std::string full = "/a:" + std::string(46, 'x') + "z";
+    ASSERT_EQ(full.size(), 50U);
+    t.Program("C:\\PROG\\ECHO7.COM", Child::kEchoTailFail);
+    t.startDirectory = "C:\\PROG";
+    t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey('e'));
+    t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey('p'));
+    t.Type(full + "!!");
+    t.Key(keys::kEnter);
+    t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey(' '));
+    t.Key(keys::kEsc);
+    Outcome out = Play();
+    ASSERT_EQ(out.executions.size(), 1U);
+    EXPECT_EQ(out.executions[0].commandTail, full);
+    ASSERT_GE(out.waits.size(), 2U);
+    EXPECT_EQ(Row(out.waits[out.waits.size() - 2], 1), full);
+}
+
+TEST_F(DosTour, EditorTailOfTheDeepestFile) {
+    std::string deepest = "C:";
+    for (char c = 'A'; c <= 'G'; ++c) deepest += "\\" + std::string(8, c);
+    deepest += "\\X";
+    ASSERT_EQ(deepest.size(), 67U);
+    const std::string file = deepest + "\\LONGNAME.TXT";
+    t.File(file);
+    t.Directory("C:\\TOOLS");
+    t.Program("C:\\TOOLS\\EDIT.COM", Child::kEchoTail);
+    t.path = "Z:\\;C:\\TOOLS";
+    t.startDirectory = deepest;
+    t.Key(keys::kEnter);
+    t.Key(keys::CharacterKey('l'));
+    t.Key(keys::kEnter);
+    t.Key(keys::kEnter);
+    t.Key(keys::kEsc);
+    Outcome out = Play();
+    ASSERT_EQ(out.executions.size(), 1U);
+    EXPECT_EQ(out.executions[0].commandTail, file);
+    EXPECT_EQ(file.size(), 80U);
+}
 
 // Paths typed at the prompt that cannot be shown: a directory that is not there and a drive
 // that DOS rejects; each gives its box and the prompt again.

@@ -1,3 +1,4 @@
+#!/usr/bin/env bash
 # Torlane's palette through tmux: tmux keeps it for the pane and draws the pane's colours as RGB
 # where the outer terminal has tmux's RGB feature, else as the nearest of the 256-colour cube.
 # rxvt-unicode's and st's entries do not say that they take RGB: there the desktop's VGA blue,

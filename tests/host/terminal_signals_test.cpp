@@ -111,4 +111,37 @@ TEST(TerminalSignalsTest, MemoryRunningOutEndsWithAMessageAndTheTerminalGivenBac
 #endif
 }
 
+// After mouse reporting is off, what the terminal sent before it took that in is read up to its
+// answer to the device attributes, which every terminal gives (st gives no status report): keys
+// typed before it are kept, the answer itself is no key.
+TEST(TerminalSignalsTest, TheDrainEndsAtTheAttributesAnswerAndKeepsTheKeysBeforeIt) {
+    struct Case {
+        const char* sent;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"\x1b[?6c", ""},                                    // st, the Linux console
+        {"ab\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "ab"},  // xterm
+        {"\x1b[Ax\x1b[?62;22c", "\x1b[Ax"},                  // an arrow key before it
+    };
+    for (const Case& c : cases) {
+        int master = -1;
+        int slave = -1;
+        ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        termios raw{};
+        tcgetattr(slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+        const std::string sent = c.sent;
+        ASSERT_EQ(write(master, sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+        signals::DrainInput(slave);
+        EXPECT_EQ(std::string(signals::TakeKeptInput()), c.kept) << c.sent;
+        char asked[16] = {};
+        EXPECT_EQ(read(master, asked, sizeof asked), 3);
+        EXPECT_STREQ(asked, "\x1b[c");
+        close(slave);
+        close(master);
+    }
+}
+
 }  // namespace
