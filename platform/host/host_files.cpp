@@ -397,13 +397,7 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         if (position >= listing.Count() + dotEntries) return dos_error::kNoMoreFiles;
         ++rec.position;
         if (position < dotEntries) {
-            std::string_view name = position == 0 ? "." : "..";
-            if (MatchesMask(name, search.pattern) &&
-                MatchesAttributes(attr::kDirectory, search.attributes)) {
-                rec.attr = attr::kDirectory;
-                rec.name = DosName(name);
-                return 0;
-            }
+            if (ReportDotEntry(search, position == 0 ? "." : "..", rec)) return 0;
             continue;
         }
         const ListedEntry& entry = listing.Reported(position - dotEntries);
@@ -427,6 +421,15 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         rec.name = search.given->Give(entry.hostName, entry.alias);
         return 0;
     }
+}
+
+bool HostFiles::ReportDotEntry(const Search& search, std::string_view name, SearchRec& rec) {
+    if (!MatchesMask(name, search.pattern) ||
+        !MatchesAttributes(attr::kDirectory, search.attributes))
+        return false;
+    rec.attr = attr::kDirectory;
+    rec.name = DosName(name);
+    return true;
 }
 
 // A directory is all its kind says, and so is every other entry where the caller reads no
