@@ -14,9 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "browser/drive_list.h"
-#include "browser/entry_order.h"
-#include "browser/entry_table.h"
+#include "bench/browser_steps.h"
 #include "platform/dos.h"
 #include "platform/host/host_files.h"
 #include "platform/machine.h"
@@ -136,8 +134,6 @@ void EnterToList(benchmark::State& state) {
     BigDirectory& directory = Directory(Names::ManyBases, static_cast<int>(state.range(0)));
     platform::virtual_pc::VirtualMachine vm;
     vm.Start();
-    const ExtensionFilters filters = {CountedText<4>(kAllExtensions), CountedText<4>(kNoExtension),
-                                      CountedText<4>(kNoExtension)};
     for (auto _ : state) {
         state.PauseTiming();
         auto files = directory.Open();
@@ -147,16 +143,7 @@ void EnterToList(benchmark::State& state) {
         platform::InstallMachine(machine);
         state.ResumeTiming();
 
-        platform::DosPath dir;
-        CountedText<8> name;
-        CountedText<4> ext;
-        dos::FSplit(dos::TypedPath("*").View(), dir, name, ext);
-        dos::ChDir(dir.View());
-        EntryTable table;
-        ScanDirectory(table, platform::DosName("*.*"), filters);
-        SortEntries(table);
-        AddDrives(table);
-        benchmark::DoNotOptimize(table.count);
+        benchmark::DoNotOptimize(EnterAndList());
     }
     vm.Start();  // the machine installed last is gone: the test machine's own again
 }

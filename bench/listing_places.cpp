@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,9 +26,8 @@
 #include <utility>
 #include <vector>
 
-#include "browser/drive_list.h"
-#include "browser/entry_order.h"
-#include "browser/entry_table.h"
+#include "bench/browser_steps.h"
+#include "bench/pty_start.h"
 #include "platform/dos.h"
 #include "platform/host/host_files.h"
 #include "platform/machine.h"
@@ -104,22 +102,6 @@ std::vector<Place> Places(const std::vector<int>& counts) {
     }
     places.push_back({"local", root});
     return places;
-}
-
-// The browser's way from Enter at the prompt ("*") to its table, in the current directory.
-int EnterAndList() {
-    const ExtensionFilters filters = {CountedText<4>(kAllExtensions), CountedText<4>(kNoExtension),
-                                      CountedText<4>(kNoExtension)};
-    platform::DosPath dir;
-    CountedText<8> name;
-    CountedText<4> ext;
-    dos::FSplit(dos::TypedPath("*").View(), dir, name, ext);
-    dos::ChDir(dir.View());
-    EntryTable table;
-    ScanDirectory(table, platform::DosName("*.*"), filters);
-    SortEntries(table);
-    AddDrives(table);
-    return table.count;
 }
 
 // The test machine's backend, which each session's machine takes but for the files.
@@ -210,18 +192,8 @@ void StartToFirstFrame(benchmark::State& state, Place place, int count) {
         return;
     }
     for (auto _ : state) {
-        winsize size{};
-        size.ws_col = 80;
-        size.ws_row = 25;
         int master = -1;
-        pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-        if (pid == 0) {
-            setenv("TERM", "xterm-256color", 1);
-            setenv("LC_ALL", "C.UTF-8", 1);
-            if (chdir(dir.c_str()) != 0) _exit(126);
-            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        pid_t pid = StartOnPty(binary, dir, 80, 25, master);
         if (pid < 0) {
             state.SkipWithError("no pseudo-terminal");
             return;

@@ -3,7 +3,6 @@
 // and the bytes the presenter sends for one changed cell and for a full repaint.
 #include <benchmark/benchmark.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/pty_start.h"
 #include "platform/host/presenter.h"
 
 namespace {
@@ -65,17 +65,8 @@ void MeasureIdle(benchmark::State& state, const std::string& program) {
         return;
     }
     for (auto _ : state) {
-        winsize size{};
-        size.ws_col = 100;
-        size.ws_row = 30;
         int master = -1;
-        pid_t pid = forkpty(&master, nullptr, nullptr, &size);
-        if (pid == 0) {
-            setenv("TERM", "xterm-256color", 1);
-            setenv("LC_ALL", "C.UTF-8", 1);
-            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        pid_t pid = StartOnPty(program, "", 100, 30, master);
         if (pid < 0) {
             state.SkipWithError("no pseudo-terminal");
             return;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/command_tail.h"
 #include "platform/dos_path.h"
 #include "platform/machine.h"
 #include "platform/search_list.h"
@@ -16,36 +17,15 @@ platform::Backend& Host() {
     return TheMachine().backend;
 }
 
-bool IsWordSeparator(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-// The n-th word (1-based) of the command tail, empty when there are fewer.
-std::string_view Word(std::string_view tail, int n) {
-    int index = 0;
-    std::size_t i = 0;
-    while (i < tail.size()) {
-        while (i < tail.size() && IsWordSeparator(tail[i])) ++i;
-        if (i == tail.size()) break;
-        std::size_t start = i;
-        while (i < tail.size() && !IsWordSeparator(tail[i])) ++i;
-        if (++index == n) return tail.substr(start, i - start);
-    }
-    return {};
-}
-
 }  // namespace
 
 int ParamCount() {
-    std::string_view tail = Host().process->CommandTail();
-    int count = 0;
-    while (!Word(tail, count + 1).empty()) ++count;
-    return count;
+    return platform::CommandTailWordCount(Host().process->CommandTail());
 }
 
 CountedText<127> ParamStr(int n) {
     if (n < 1) return {};
-    return CountedText<127>(Word(Host().process->CommandTail(), n));
+    return CountedText<127>(platform::CommandTailWord(Host().process->CommandTail(), n));
 }
 
 void Halt(std::uint8_t exitCode) {

@@ -4,6 +4,7 @@
 // the run time's own handler and becomes the I/O result 150 + its code.
 #include <cstdlib>
 
+#include "platform/command_tail.h"
 #include "platform/dos.h"
 #include "platform/dos/dos_machine.h"
 #include "platform/dos/real_mode.h"
@@ -80,24 +81,6 @@ std::uint16_t Call(Registers& r) {
     return r.ax;
 }
 
-bool IsWordSeparator(char c) {
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-// The n-th word (1-based) of the command tail, empty when there are fewer.
-std::string_view Word(std::string_view tail, int n) {
-    int index = 0;
-    std::size_t i = 0;
-    while (i < tail.size()) {
-        while (i < tail.size() && IsWordSeparator(tail[i])) ++i;
-        if (i == tail.size()) break;
-        std::size_t start = i;
-        while (i < tail.size() && !IsWordSeparator(tail[i])) ++i;
-        if (++index == n) return tail.substr(start, i - start);
-    }
-    return {};
-}
-
 std::uint8_t CurrentDrive() {
     Registers r;
     r.ax = 0x1900;
@@ -142,14 +125,12 @@ void FillSearchRec(SearchRec& rec) {
 }  // namespace
 
 int ParamCount() {
-    int count = 0;
-    while (!Word(state.commandTail.View(), count + 1).empty()) ++count;
-    return count;
+    return platform::CommandTailWordCount(state.commandTail.View());
 }
 
 CountedText<127> ParamStr(int n) {
     if (n < 1) return {};
-    return CountedText<127>(Word(state.commandTail.View(), n));
+    return CountedText<127>(platform::CommandTailWord(state.commandTail.View(), n));
 }
 
 void Halt(std::uint8_t exitCode) {
