@@ -230,6 +230,12 @@ int ListingCache::Get(const std::string& path, const GivenAliases* given,
         }
         kept_.erase(at);
     }
+    if (int error = Read(path, stamp, given); error != 0) return error;
+    listing = kept_.back().listing;
+    return 0;
+}
+
+int ListingCache::Read(const std::string& path, const Stamp& stamp, const GivenAliases* given) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     NameBlock names;
@@ -253,7 +259,6 @@ int ListingCache::Get(const std::string& path, const GivenAliases* given,
         kept_.erase(kept_.begin());
     }
     kept_.push_back(std::move(read));
-    listing = kept_.back().listing;
     return 0;
 }
 

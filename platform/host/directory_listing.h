@@ -79,6 +79,9 @@ class ListingCache {
         bool trusted = false;  // read long enough after its last change that a change shows
         std::shared_ptr<const DirectoryListing> listing;
     };
+    // Reads the directory at path and keeps its listing last, the oldest let go to make room.
+    // Returns 0 or the errno of the failing call.
+    int Read(const std::string& path, const Stamp& stamp, const GivenAliases* given);
     // Room for the directory shown, the one it was entered from and the one before, with
     // their names together within a bound: the one read last is always kept.
     static constexpr std::size_t kKeptListings = 3;

@@ -170,15 +170,7 @@ std::uint16_t DosEmulator::CommandFor(const std::string& hostPath, std::string_v
                                       std::vector<std::string>& args, std::string& directory) {
     directory = hostPath.substr(0, hostPath.size() - LeafOf(hostPath).size());
     if (directory.empty()) directory = "/";
-    std::string emulator;
-    if (!chosen_.empty()) {
-        emulator = FindProgramOutsideCurrentDir(chosen_, searchList_);
-    } else {
-        for (const Emulator& e : kEmulators) {
-            emulator = FindProgramOutsideCurrentDir(e.name, searchList_);
-            if (!emulator.empty()) break;
-        }
-    }
+    std::string emulator = FindEmulator();
     if (emulator.empty()) {
         missing_ = true;
         return dos_error::kFileNotFound;
@@ -193,9 +185,23 @@ std::uint16_t DosEmulator::CommandFor(const std::string& hostPath, std::string_v
     if (mkdtemp(runDir.data()) == nullptr) return dos_error::kAccessDenied;
     runDir_ = runDir;
 
+    args = EmulatorArgs(emulator, std::move(stages));
+    return 0;
+}
+
+std::string DosEmulator::FindEmulator() const {
+    if (!chosen_.empty()) return FindProgramOutsideCurrentDir(chosen_, searchList_);
+    for (const Emulator& e : kEmulators) {
+        std::string emulator = FindProgramOutsideCurrentDir(e.name, searchList_);
+        if (!emulator.empty()) return emulator;
+    }
+    return {};
+}
+
+std::vector<std::string> DosEmulator::EmulatorArgs(const std::string& emulator,
+                                                   std::vector<std::string> stages) const {
     const Emulator& kind = EmulatorNamed(LeafOf(emulator));
-    args.clear();
-    args.push_back(emulator);
+    std::vector<std::string> args = {emulator};
     for (std::string_view option : kind.options)
         if (!option.empty()) args.emplace_back(option);
     args.emplace_back(kSkipStartUpLines);
@@ -209,7 +215,7 @@ std::uint16_t DosEmulator::CommandFor(const std::string& hostPath, std::string_v
         args.emplace_back(kLineOption);
         args.push_back(std::move(line));
     }
-    return 0;
+    return args;
 }
 
 std::uint16_t DosEmulator::EndRun() {

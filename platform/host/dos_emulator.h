@@ -50,6 +50,12 @@ class DosEmulator {
     std::string EndNotice() const;
 
   private:
+    // The emulator's host path: the one chosen, else the first of the known ones found; "".
+    std::string FindEmulator() const;
+    // The arguments that start the emulator and run the pipe's stages in the run's directory.
+    std::vector<std::string> EmulatorArgs(const std::string& emulator,
+                                          std::vector<std::string> stages) const;
+
     std::string chosen_;  // TORLANE_DOS_EMULATOR, "" for unset
     std::string searchList_;
     std::string tempDir_;

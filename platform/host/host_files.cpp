@@ -12,6 +12,7 @@
 #include "platform/dos_path.h"
 #include "platform/host/file_attributes.h"
 #include "platform/host/host_io.h"
+#include "platform/host/host_path_text.h"
 #include "platform/search_list.h"
 #include "platform/text_codec.h"
 
@@ -38,40 +39,6 @@ std::uint16_t DosErrorOf(int error, bool changingDirectory) {
     if (Contains(kNotReadyErrors, error)) return dos_error::kDriveNotReady;
     if (error == EACCES && changingDirectory) return dos_error::kPathNotFound;
     return dos_error::kAccessDenied;
-}
-
-std::string Joined(const std::string& dir, std::string_view name) {
-    std::string path = dir;
-    if (path.empty() || path.back() != '/') path += '/';
-    path += name;
-    return path;
-}
-
-std::vector<std::string> Components(std::string_view text, bool dosSeparators) {
-    std::vector<std::string> parts;
-    std::size_t i = 0;
-    auto separator = [&](char c) { return dosSeparators ? IsPathSeparator(c) : c == '/'; };
-    while (i < text.size()) {
-        while (i < text.size() && separator(text[i])) ++i;
-        std::size_t start = i;
-        while (i < text.size() && !separator(text[i])) ++i;
-        if (i > start) parts.emplace_back(text.substr(start, i - start));
-    }
-    return parts;
-}
-
-// A host path with "." and ".." taken textually and no doubled or final "/".
-std::vector<std::string> NormalComponents(std::string_view hostPath) {
-    std::vector<std::string> parts;
-    for (std::string& part : Components(hostPath, false)) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(std::move(part));
-    }
-    return parts;
 }
 
 std::string HostCwd() {
@@ -397,13 +364,7 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         if (position >= listing.Count() + dotEntries) return dos_error::kNoMoreFiles;
         ++rec.position;
         if (position < dotEntries) {
-            std::string_view name = position == 0 ? "." : "..";
-            if (MatchesMask(name, search.pattern) &&
-                MatchesAttributes(attr::kDirectory, search.attributes)) {
-                rec.attr = attr::kDirectory;
-                rec.name = DosName(name);
-                return 0;
-            }
+            if (ReportDotEntry(search, position == 0 ? "." : "..", rec)) return 0;
             continue;
         }
         const ListedEntry& entry = listing.Reported(position - dotEntries);
@@ -427,6 +388,15 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
         rec.name = search.given->Give(entry.hostName, entry.alias);
         return 0;
     }
+}
+
+bool HostFiles::ReportDotEntry(const Search& search, std::string_view name, SearchRec& rec) {
+    if (!MatchesMask(name, search.pattern) ||
+        !MatchesAttributes(attr::kDirectory, search.attributes))
+        return false;
+    rec.attr = attr::kDirectory;
+    rec.name = DosName(name);
+    return true;
 }
 
 // A directory is all its kind says, and so is every other entry where the caller reads no
@@ -585,57 +555,6 @@ std::uint16_t HostFiles::HostPathOf(std::string_view dosPath, std::string& hostP
         return dos_error::kFileNotFound;
     }
     return DosErrorOf(walk.error, false);
-}
-
-DosPath HostFiles::DosPathOf(const std::string& hostPath) {
-    if (hostPath.empty() || hostPath.front() != '/') return {};
-    std::vector<std::string> parts = NormalComponents(hostPath);
-    // The drive whose mount point is the longest prefix.
-    const Drive* best = nullptr;
-    std::size_t bestDepth = 0;
-    for (const Drive& d : drives_) {
-        std::vector<std::string> mount = NormalComponents(d.host.mountPoint);
-        if (mount.size() > parts.size() || (best && mount.size() < bestDepth)) continue;
-        if (!std::equal(mount.begin(), mount.end(), parts.begin())) continue;
-        if (best && mount.size() == bestDepth) continue;
-        best = &d;
-        bestDepth = mount.size();
-    }
-    if (best == nullptr) return {};
-    std::string host = best->host.mountPoint;
-    std::string dos = std::string(1, best->host.letter) + ":";
-    DosName alias;
-    for (std::size_t i = bestDepth; i < parts.size(); ++i) {
-        if (AliasOf(host, parts[i], alias) != 0) return {};
-        dos += '\\';
-        dos += alias.View();
-        if (dos.size() > DosPath::Capacity()) return {};
-        host = Joined(host, parts[i]);
-    }
-    // A name known from before may have gone since.
-    struct stat status {};
-    if (fileSystem_.Status(host, status) != 0) return {};
-    if (bestDepth == parts.size()) dos += '\\';
-    return DosPath(dos);
-}
-
-DosPathList HostFiles::DosSearchList(std::string_view hostList) {
-    std::string list;
-    std::vector<std::string> seen;
-    for (std::string_view entry : SearchListEntries(hostList, ':')) {
-        // Relative entries would follow the DOS current directory, which the search tries
-        // first anyway.
-        DosPath dos = DosPathOf(std::string(entry));
-        if (dos.Empty()) continue;
-        std::string text(dos.View());
-        if (std::find(seen.begin(), seen.end(), text) != seen.end()) continue;
-        std::size_t needed = text.size() + (list.empty() ? 0 : 1);
-        if (list.size() + needed > DosPathList::Capacity()) break;
-        if (!list.empty()) list += ';';
-        list += text;
-        seen.push_back(std::move(text));
-    }
-    return DosPathList(list);
 }
 
 }  // namespace platform::host

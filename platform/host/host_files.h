@@ -98,6 +98,8 @@ class HostFiles : public DosFiles, public HostPaths {
     void RefreshDrives();
     Walk Resolve(std::string_view dosPath);
     int Listing(const std::string& hostPath, std::shared_ptr<const DirectoryListing>& listing);
+    // Whether "." or ".." (name) is one the search looks for; if so it is put in rec.
+    static bool ReportDotEntry(const Search& search, std::string_view name, SearchRec& rec);
     // The attribute byte a search shows for an entry of its listing (not "." or ".."); 0, or
     // the errno of the status that failed, and the entry is not shown.
     int ListedAttributes(const Search& search, const ListedEntry& entry,
