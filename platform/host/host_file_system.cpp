@@ -205,14 +205,14 @@ std::size_t PosixFileSystem::ReadStart(const std::string& path, char* buffer, st
     return n > 0 ? static_cast<std::size_t>(n) : 0;
 }
 
-std::string PosixFileSystem::FileSystemType(const std::string& path) {
+std::optional<std::string> PosixFileSystem::FileSystemType(const std::string& path) {
     // The mount whose device the file is on; bind mounts of one file system share its type.
     struct stat status {};
-    if (stat(path.c_str(), &status) != 0) return {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
     for (const MountEntry& mount : ParseMountInfo(ReadMountInfo()))
         if (mount.major == major(status.st_dev) && mount.minor == minor(status.st_dev))
             return mount.fsType;
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace platform::host

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,9 +104,9 @@ class FileSystem {
     // Reads the first bytes of the file at path into buffer, at most size; returns how many (0
     // when it cannot be read).
     virtual std::size_t ReadStart(const std::string& path, char* buffer, std::size_t size) = 0;
-    // The type the mount table gives the file system holding path ("ext4", "vfat"); "" when
+    // The type the mount table gives the file system holding path ("ext4", "vfat"); none when
     // not known.
-    virtual std::string FileSystemType(const std::string& path) = 0;
+    virtual std::optional<std::string> FileSystemType(const std::string& path) = 0;
 };
 
 // The real calls. Nothing but directories is ever opened, a file only to read its first bytes
@@ -127,7 +128,7 @@ class PosixFileSystem : public FileSystem {
     Credentials User() override;
     bool MayExecute(const std::string& path) override;
     std::size_t ReadStart(const std::string& path, char* buffer, std::size_t size) override;
-    std::string FileSystemType(const std::string& path) override;
+    std::optional<std::string> FileSystemType(const std::string& path) override;
 };
 
 }  // namespace platform::host

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 
 #include "platform/dos_path.h"
 #include "platform/host/host_file_system.h"
@@ -73,9 +75,10 @@ ProgramKind ProgramKindOf(FileSystem& fileSystem, const std::string& hostPath) {
         (StartsWith(fileStart(), "MZ") || StartsWith(fileStart(), "ZM")))
         return ProgramKind::kDos;
     // Any other format the kernel may know (binfmt_misc), where the execute bits mean something.
-    if (mayExecute && !LacksExecuteBits(fileSystem.FileSystemType(hostPath)))
-        return ProgramKind::kHost;
-    return ProgramKind::kNone;
+    if (!mayExecute) return ProgramKind::kNone;
+    // A file system the mount table does not name is taken to keep them.
+    std::optional<std::string> fsType = fileSystem.FileSystemType(hostPath);
+    return fsType && LacksExecuteBits(*fsType) ? ProgramKind::kNone : ProgramKind::kHost;
 }
 
 }  // namespace platform::host

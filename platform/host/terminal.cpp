@@ -136,12 +136,12 @@ void Terminal::AskTerminal() {
         TakeAnswers(received, answers_, others);
         Millis left = end - MonotonicMs();
         if (answers_.Complete(questions_) || left <= 0) break;
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p{fd_.Get(), POLLIN, 0};
         int ready = poll(&p, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0 || !(p.revents & POLLIN)) break;
         char buffer[kReadChunk];
-        ssize_t n = RetryInterrupted([&] { return read(fd_, buffer, sizeof buffer); });
+        ssize_t n = RetryInterrupted([&] { return read(fd_.Get(), buffer, sizeof buffer); });
         if (n <= 0) break;
         received.append(buffer, static_cast<std::size_t>(n));
     }
@@ -160,7 +160,7 @@ void Terminal::GiveBackAsAnswered() {
 }
 
 ssize_t Terminal::ReadInput(char* buffer, std::size_t size) {
-    ssize_t n = read(fd_, buffer, size);
+    ssize_t n = read(fd_.Get(), buffer, size);
     if (n <= 0) return n;
     std::string_view bytes(buffer, static_cast<std::size_t>(n));
     if (!awaitingAnswers_) {
@@ -182,15 +182,15 @@ ssize_t Terminal::ReadInput(char* buffer, std::size_t size) {
 
 Terminal::~Terminal() {
     Restore();
+    // The signal handlers forget the descriptor here: it closes after this, with the member.
     if (installed_) signals::Release();
-    if (fd_ >= 0) close(fd_);
 }
 
 PcConfig Terminal::Probe() {
     winsize size{};
-    if (fd_ < 0 || ioctl(fd_, TIOCGWINSZ, &size) != 0) size = {};
+    if (fd_.Get() < 0 || ioctl(fd_.Get(), TIOCGWINSZ, &size) != 0) size = {};
     probedSize_ = {size.ws_col, size.ws_row};
-    return CheckDisplay(fd_ >= 0, caps_, size.ws_col, size.ws_row);
+    return CheckDisplay(fd_.Get() >= 0, caps_, size.ws_col, size.ws_row);
 }
 
 std::string Terminal::SizeAdvice() const {
@@ -201,26 +201,26 @@ std::string Terminal::SizeAdvice() const {
 }
 
 std::string Terminal::ColourAdvice() const {
-    return NoColourAdvice(fd_ >= 0, std::getenv("TERM"), caps_);
+    return NoColourAdvice(fd_.Get() >= 0, std::getenv("TERM"), caps_);
 }
 
 TerminalSize Terminal::QuerySize() const {
     winsize size{};
-    if (ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
+    if (ioctl(fd_.Get(), TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {};
     return {size.ws_col, size.ws_row};
 }
 
 void Terminal::Write(std::string_view bytes) const {
-    WriteAll(fd_, bytes);
+    WriteAll(fd_.Get(), bytes);
 }
 
 void Terminal::SetRaw() {
-    tcsetattr(fd_, TCSANOW, &raw_);
+    tcsetattr(fd_.Get(), TCSANOW, &raw_);
     // Only now that a key is a key again.
     signals::HeedKeySignals();
 }
 void Terminal::SetUserModes() {
-    tcsetattr(fd_, TCSANOW, &user_);
+    tcsetattr(fd_.Get(), TCSANOW, &user_);
 }
 
 void Terminal::UpdateHold() {
@@ -246,9 +246,9 @@ void Terminal::UpdateHold() {
 void Terminal::EnterFullScreen(std::string& out) {
     const bool first = !installed_;
     if (first) {
-        tcgetattr(fd_, &user_);
+        tcgetattr(fd_.Get(), &user_);
         raw_ = RawModes(user_);
-        signals::Install(fd_, user_, raw_);
+        signals::Install(fd_.Get(), user_, raw_);
         installed_ = true;
     }
     SetRaw();
@@ -267,8 +267,8 @@ void Terminal::Resize() {
 }
 
 bool Terminal::Alive() {
-    if (fd_ < 0 || dead_) return false;
-    dead_ = !signals::TerminalAlive(fd_);
+    if (fd_.Get() < 0 || dead_) return false;
+    dead_ = !signals::TerminalAlive(fd_.Get());
     return !dead_;
 }
 
@@ -279,12 +279,13 @@ void Terminal::EndOnHangUp() {
 
 void Terminal::LeaveFullScreen(std::string_view last) {
     Write(giveBackLook_ + std::string(last));
-    if (caps_.mouse) signals::DrainInput(fd_);
+    if (caps_.mouse) signals::DrainInput(fd_.Get());
 }
 
 void Terminal::Present(const Pc& pc) {
     lastPc_ = &pc;
-    if (fd_ < 0 || state_ == State::kChildOnAlternate || state_ == State::kChildOnNormal) return;
+    if (fd_.Get() < 0 || state_ == State::kChildOnAlternate || state_ == State::kChildOnNormal)
+        return;
     out_.clear();
     if (state_ != State::kFullScreen) EnterFullScreen(out_);
     if (signals::TakeResized()) Resize();
@@ -369,7 +370,7 @@ void Terminal::Repaint(const Pc& pc) {
 void Terminal::DropTypeAhead() {
     if (MonotonicMs() - lastReturn_ < kBusyBeforeTypeAhead) return;
     char buffer[kReadChunk];
-    pollfd p{fd_, POLLIN, 0};
+    pollfd p{fd_.Get(), POLLIN, 0};
     while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN))
         if (ReadInput(buffer, sizeof buffer) <= 0) break;
     decoder_.Events().clear();
@@ -394,7 +395,7 @@ void Terminal::WaitForInput(Pc& pc, MouseDriver& mouse) {
         Millis until = secondAt;
         if (auto deadline = decoder_.Deadline()) until = std::min(until, *deadline);
         int timeout = static_cast<int>(std::max<Millis>(0, until - MonotonicMs()));
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
+        pollfd fds[2] = {{fd_.Get(), POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
         int ready = poll(fds, signals::WakeFd() >= 0 ? 2 : 1, timeout);
         if (ready < 0 && errno != EINTR) return;
         if (ready > 0 && (fds[1].revents & POLLIN)) {
@@ -449,7 +450,7 @@ void Terminal::HandOver() {
 }
 
 void Terminal::TakeBack() {
-    if (fd_ < 0) return;
+    if (fd_.Get() < 0) return;
     if (!Alive()) EndOnHangUp();
     if (state_ == State::kChildOnAlternate) {
         // Still on the alternate screen, with what the child wrote there: only the modes

@@ -13,6 +13,7 @@
 #include "platform/host/key_decoder.h"
 #include "platform/host/mouse_input.h"
 #include "platform/host/presenter.h"
+#include "platform/host/system_calls.h"
 #include "platform/host/terminal_answers.h"
 #include "platform/host/terminal_caps.h"
 
@@ -86,7 +87,7 @@ class Terminal : public Display, public InputSource {
     void WaitForInput(Pc& pc, MouseDriver& mouse);
     void DropTypeAhead();
 
-    int fd_ = -1;
+    OwnedFd fd_;
     TerminalCaps caps_;
     GlyphTable glyphs_;
     Presenter presenter_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,7 @@ TEST(DosPrograms, ByTheirHostNameAndFirstBytes) {
 // vfat does. The listing never looks into a file or the mount table.
 class WithoutExecuteBits : public PosixFileSystem {
   public:
-    std::string FileSystemType(const std::string&) override {
+    std::optional<std::string> FileSystemType(const std::string&) override {
         ++typeQueries;
         return "vfat";
     }
@@ -170,7 +171,7 @@ TEST(DosPrograms, OnAFileSystemWithoutExecuteBitsTheFirstBytesTell) {
 TEST(DosPrograms, TheFileSystemTypeComesFromTheMountTable) {
     PosixFileSystem fs;
     EXPECT_EQ(fs.FileSystemType("/proc/version"), "proc");
-    EXPECT_EQ(fs.FileSystemType("/no/such/file"), "");
+    EXPECT_EQ(fs.FileSystemType("/no/such/file"), std::nullopt);
 }
 
 }  // namespace
