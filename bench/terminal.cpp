@@ -119,14 +119,35 @@ void PaintTypicalScreen(platform::Pc& pc) {
         }
 }
 
+// A presenter for a UTF-8 terminal and the screen it draws.
+struct Frame {
+    platform::host::GlyphTable glyphs{"UTF-8", true};
+    platform::host::Presenter presenter{glyphs, platform::host::kDecCursorShapes};
+    platform::Pc pc;
+};
+
+// The bytes a frame costs, on average over the run.
+void CountBytes(benchmark::State& state, std::size_t bytes) {
+    state.counters["bytes"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+// Each frame drawn whole.
+void RepaintEachFrame(benchmark::State& state, Frame& frame) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        frame.presenter.Invalidate();
+        bytes += frame.presenter.Render(frame.pc).size();
+    }
+    CountBytes(state, bytes);
+}
+
 // One cell changes per frame, each time far from the last one and in another colour, so each
 // costs a cursor move and a colour change.
 void BM_OneChangedCell(benchmark::State& state) {
-    platform::host::GlyphTable glyphs("UTF-8", true);
-    platform::host::Presenter presenter(glyphs, platform::host::kDecCursorShapes);
-    platform::Pc pc;
-    PaintTypicalScreen(pc);
-    presenter.Render(pc);
+    Frame frame;
+    PaintTypicalScreen(frame.pc);
+    frame.presenter.Render(frame.pc);
     std::size_t bytes = 0;
     std::uint8_t digit = '0';
     bool clock = false;
@@ -134,48 +155,31 @@ void BM_OneChangedCell(benchmark::State& state) {
         digit = digit == '9' ? '0' : static_cast<std::uint8_t>(digit + 1);
         clock = !clock;
         if (clock)
-            pc.PutCell(77, 1, digit, 0x9F);  // the clock's last digit
+            frame.pc.PutCell(77, 1, digit, 0x9F);  // the clock's last digit
         else
-            pc.PutCell(40, 12, digit, 0x4E);
-        bytes += presenter.Render(pc).size();
+            frame.pc.PutCell(40, 12, digit, 0x4E);
+        bytes += frame.presenter.Render(frame.pc).size();
     }
-    state.counters["bytes"] =
-        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    CountBytes(state, bytes);
 }
 BENCHMARK(BM_OneChangedCell);
 
 void BM_FullRepaint(benchmark::State& state) {
-    platform::host::GlyphTable glyphs("UTF-8", true);
-    platform::host::Presenter presenter(glyphs, platform::host::kDecCursorShapes);
-    platform::Pc pc;
-    PaintTypicalScreen(pc);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        presenter.Invalidate();
-        bytes += presenter.Render(pc).size();
-    }
-    state.counters["bytes"] =
-        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    Frame frame;
+    PaintTypicalScreen(frame.pc);
+    RepaintEachFrame(state, frame);
 }
 BENCHMARK(BM_FullRepaint);
 
 // The worst case: every cell a different character and attribute from its neighbour.
 void BM_FullRepaintEveryAttribute(benchmark::State& state) {
-    platform::host::GlyphTable glyphs("UTF-8", true);
-    platform::host::Presenter presenter(glyphs, platform::host::kDecCursorShapes);
-    platform::Pc pc;
-    pc.SetBlinking(false);
-    pc.SetCursorShape(platform::kCursorHiddenStart, 0);
+    Frame frame;
+    frame.pc.SetBlinking(false);
+    frame.pc.SetCursorShape(platform::kCursorHiddenStart, 0);
     for (int i = 0; i < platform::kColumns * platform::kRows; ++i)
-        pc.PutCell(i % 80 + 1, i / 80 + 1, static_cast<std::uint8_t>(i),
-                   static_cast<std::uint8_t>(i * 37));
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        presenter.Invalidate();
-        bytes += presenter.Render(pc).size();
-    }
-    state.counters["bytes"] =
-        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+        frame.pc.PutCell(i % 80 + 1, i / 80 + 1, static_cast<std::uint8_t>(i),
+                         static_cast<std::uint8_t>(i * 37));
+    RepaintEachFrame(state, frame);
 }
 BENCHMARK(BM_FullRepaintEveryAttribute);
 

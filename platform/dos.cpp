@@ -5,7 +5,6 @@
 #include "platform/command_tail.h"
 #include "platform/dos_path.h"
 #include "platform/machine.h"
-#include "platform/search_list.h"
 
 namespace dos {
 
@@ -89,18 +88,8 @@ CountedText<255> GetEnv(std::string_view name) {
 }
 
 CountedText<79> FSearch(std::string_view name, std::string_view list) {
-    if (name.empty()) return {};
-    if (Host().files->FileExists(name)) return CountedText<79>(name);
-    for (std::string_view dir : platform::SearchListEntries(list, ';')) {
-        if (dir.empty()) continue;
-        CountedText<79> candidate(dir);
-        if (!platform::IsPathSeparator(static_cast<char>(candidate.Last())) &&
-            candidate.Last() != ':')
-            candidate.Append("\\");
-        candidate.Append(name);
-        if (Host().files->FileExists(candidate.View())) return candidate;
-    }
-    return {};
+    return platform::SearchAlong(
+        name, list, [](std::string_view path) { return Host().files->FileExists(path); });
 }
 
 void SwapVectors() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/dos_types.h"
+#include "platform/search_list.h"
 
 namespace platform {
 
@@ -42,5 +43,23 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 // read-only and archive never hide an entry; hidden, system and directory entries need their
 // bits in the search.
 bool MatchesAttributes(std::uint8_t entryAttributes, std::uint8_t searchAttributes);
+
+// name itself when it names a file, else name in the first directory of a DOS search list
+// (";") that holds it; empty when none does or name is empty. fileExists(path) tells whether
+// a DOS path names a file.
+template <typename FileExists>
+CountedText<79> SearchAlong(std::string_view name, std::string_view list, FileExists fileExists) {
+    if (name.empty()) return {};
+    if (fileExists(name)) return CountedText<79>(name);
+    for (std::string_view dir : SearchListEntries(list, ';')) {
+        if (dir.empty()) continue;
+        CountedText<79> candidate(dir);
+        if (!IsPathSeparator(static_cast<char>(candidate.Last())) && candidate.Last() != ':')
+            candidate.Append("\\");
+        candidate.Append(name);
+        if (fileExists(candidate.View())) return candidate;
+    }
+    return {};
+}
 
 }  // namespace platform
