@@ -172,29 +172,33 @@ int HostFiles::LookUp(const std::string& hostDir, std::string_view component, st
         // Passed through but not read: the component can only be a host name, in UTF-8 as
         // every listing reads them, whatever the locale.
         hostName = Cp437ToUtf8(component);
-        if (int missing = AliasUnlisted(given, hostDir, hostName, alias); missing != 0)
-            return missing;
-    } else if (error != 0) {
-        return error;
-    } else {
-        const ListedEntry* entry = listing->Find(component);
-        if (entry == nullptr) return ENOENT;
-        hostName = entry->hostName;
-        alias = entry->alias;
+        return AliasUnlisted(given, hostDir, hostName, alias);
     }
-    if (alias.Empty()) return ENOENT;
-    given.Give(hostName, alias);
-    return 0;
+    if (error != 0) return error;
+    return GiveListed(given, listing->Find(component), hostName, alias);
 }
 
 // In a directory that can be passed through but not read, an entry that exists gets the alias
-// of its own name alone.
+// of its own name alone, given now.
 int HostFiles::AliasUnlisted(GivenAliases& given, const std::string& hostDir,
                              const std::string& hostName, DosName& alias) {
     struct stat status {};
     if (int missing = fileSystem_.Status(Joined(hostDir, hostName), status); missing != 0)
         return missing;
     alias = AliasAlone(given, hostName);
+    if (alias.Empty()) return ENOENT;
+    given.Give(hostName, alias);
+    return 0;
+}
+
+// The entry found in a listing, with the alias it has there, which is given now.
+int HostFiles::GiveListed(GivenAliases& given, const ListedEntry* entry, std::string& hostName,
+                          DosName& alias) {
+    if (entry == nullptr) return ENOENT;
+    hostName = entry->hostName;
+    alias = entry->alias;
+    if (alias.Empty()) return ENOENT;
+    given.Give(hostName, alias);
     return 0;
 }
 
@@ -230,25 +234,15 @@ int HostFiles::AliasOf(const std::string& hostDir, std::string& hostName, DosNam
     }
     std::shared_ptr<const DirectoryListing> listing;
     int error = Listing(hostDir, listing);
-    if (error == EACCES) {
-        if (int missing = AliasUnlisted(given, hostDir, hostName, alias); missing != 0)
-            return missing;
-    } else if (error != 0) {
-        return error;
-    } else {
-        const ListedEntry* entry = listing->FindHostName(hostName);
-        // FAT finds a name in any case, or by its short name (a working directory entered so
-        // keeps that text): the entry it finds is the one the listing names.
-        std::string cp437;
-        if (entry == nullptr && listing->OnFatVolume() && NameToCp437(hostName, cp437))
-            entry = listing->Find(cp437);
-        if (entry == nullptr) return ENOENT;
-        hostName = entry->hostName;
-        alias = entry->alias;
-    }
-    if (alias.Empty()) return ENOENT;
-    given.Give(hostName, alias);
-    return 0;
+    if (error == EACCES) return AliasUnlisted(given, hostDir, hostName, alias);
+    if (error != 0) return error;
+    const ListedEntry* entry = listing->FindHostName(hostName);
+    // FAT finds a name in any case, or by its short name (a working directory entered so keeps
+    // that text): the entry it finds is the one the listing names.
+    std::string cp437;
+    if (entry == nullptr && listing->OnFatVolume() && NameToCp437(hostName, cp437))
+        entry = listing->Find(cp437);
+    return GiveListed(given, entry, hostName, alias);
 }
 
 HostFiles::Walk HostFiles::Resolve(std::string_view dosPath) {

@@ -116,6 +116,8 @@ class HostFiles : public DosFiles, public HostPaths {
                         const std::string& hostName, DosName& alias);
     int AliasUnlisted(GivenAliases& given, const std::string& hostDir, const std::string& hostName,
                       DosName& alias);
+    static int GiveListed(GivenAliases& given, const ListedEntry* entry, std::string& hostName,
+                          DosName& alias);
     // Searches hold no listing any more; one that goes on reads its directory again.
     void ReleaseListings();
 
