@@ -29,13 +29,13 @@ for features in "" "set -as terminal-features ',rxvt-unicode*:RGB'"; do
     tm pipe-pane -t main -o "cat >> $WORK/client"
     type_line "TERM=rxvt-unicode-256color tmux -L $inner attach -t inner"
     await 'Eingabetaste für Laufwerk'
+    # The pipe's reader may write a moment after the screen shows: wait for the colour itself.
+    blue=$'\e[48;5;19m' case="without RGB, not the cube's nearest blue"
+    [ -n "$features" ] && blue=$'\e[48;2;0;0;170m' case="with RGB, not the VGA's blue"
+    wait_until grep -qaF "$blue" "$WORK/client" ||
+        fail "$case: $(grep -aoE $'\e\\[48;[0-9;]*m' "$WORK/client" | sort -u | cat -v)"
     tm pipe-pane -t main
-    if [ -z "$features" ]; then
-        grep -qaF $'\e[48;5;19m' "$WORK/client" ||
-            fail "without RGB, not the cube's nearest blue: $(grep -aoE $'\e\\[48;[0-9;]*m' "$WORK/client" | sort -u | cat -v)"
-    else
-        grep -qaF $'\e[48;2;0;0;170m' "$WORK/client" ||
-            fail "with RGB, not the VGA's blue: $(grep -aoE $'\e\\[48;[0-9;]*m' "$WORK/client" | sort -u | cat -v)"
+    if [ -n "$features" ]; then
         grep -qaF $'\e[48;5;19m' "$WORK/client" && fail "with RGB, the cube's blue still"
     fi
 done
