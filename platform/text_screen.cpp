@@ -110,9 +110,7 @@ std::uint16_t LastMode() {
 }
 
 void Window(int left, int top, int right, int bottom) {
-    if (left < 1 || left > right || right > platform::kColumns || top < 1 || top > bottom ||
-        bottom > platform::kRows)
-        return;
+    if (!WindowFits(left, top, right, bottom)) return;
     auto& s = State();
     s.windowLeft = static_cast<std::uint8_t>(left - 1);
     s.windowTop = static_cast<std::uint8_t>(top - 1);

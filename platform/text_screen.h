@@ -42,8 +42,14 @@ void StartUp();
 void TextMode(std::uint16_t mode);  // clears; the window becomes the whole screen
 std::uint16_t LastMode();
 
-// Refused without change unless 1 <= left <= right <= 80 and 1 <= top <= bottom <= 25;
-// on success the cursor goes to the window's top-left corner.
+// Whether Window takes these corners: 1 <= left <= right <= 80 and 1 <= top <= bottom <= 25.
+constexpr bool WindowFits(int left, int top, int right, int bottom) {
+    return left >= 1 && left <= right && right <= platform::kColumns && top >= 1 && top <= bottom &&
+           bottom <= platform::kRows;
+}
+
+// Refused without change unless the corners fit (WindowFits); on success the cursor goes to the
+// window's top-left corner.
 void Window(int left, int top, int right, int bottom);
 WindowCorners GetWindow();
 // Puts back corners read with GetWindow; the cursor does not move.

@@ -166,7 +166,7 @@ std::uint16_t LastMode() {
 }
 
 void Window(int left, int top, int right, int bottom) {
-    if (left < 1 || left > right || right > 80 || top < 1 || top > bottom || bottom > 25) return;
+    if (!WindowFits(left, top, right, bottom)) return;
     state.windowLeft = static_cast<std::uint8_t>(left - 1);
     state.windowTop = static_cast<std::uint8_t>(top - 1);
     state.windowRight = static_cast<std::uint8_t>(right - 1);
