@@ -22,17 +22,17 @@ namespace {
 // unmounted, so that DOS rejects A: and B:.
 constexpr std::uint16_t kDosboxEquipment = 0xD426;
 
+// The fixture file each child is copied from.
+constexpr std::pair<Child, const char*> kFixtureFiles[] = {
+    {Child::kEchoTail, "ECHO0.COM"},
+    {Child::kEchoTailFail, "ECHO7.COM"},
+    {Child::kTooBig, "TOOBIG.EXE"},
+    {Child::kRemoveDir, "RMDIR.COM"},
+};
+
 const char* FixtureName(Child child) {
-    switch (child) {
-        case Child::kEchoTail:
-            return "ECHO0.COM";
-        case Child::kEchoTailFail:
-            return "ECHO7.COM";
-        case Child::kTooBig:
-            return "TOOBIG.EXE";
-        case Child::kRemoveDir:
-            return "RMDIR.COM";
-    }
+    for (auto [kind, file] : kFixtureFiles)
+        if (kind == child) return file;
     return "";
 }
 

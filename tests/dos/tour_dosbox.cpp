@@ -23,15 +23,16 @@ namespace {
 // DOSBox ends by itself after the autoexec's last line; this is for a program that hangs.
 constexpr const char* kDosboxTimeoutSeconds = "60";
 
+// DOSBox's name of each machine.
+constexpr std::pair<Machine, const char*> kMachineNames[] = {
+    {Machine::kVga, "svga_s3"},
+    {Machine::kCga, "cga"},
+    {Machine::kHercules, "hercules"},
+};
+
 const char* MachineName(Machine machine) {
-    switch (machine) {
-        case Machine::kVga:
-            return "svga_s3";
-        case Machine::kCga:
-            return "cga";
-        case Machine::kHercules:
-            return "hercules";
-    }
+    for (auto [kind, name] : kMachineNames)
+        if (kind == machine) return name;
     return "";
 }
 
