@@ -16,18 +16,8 @@
 #include "platform/dos_path.h"
 #include "platform/host/file_attributes.h"
 
+namespace platform::host {
 namespace {
-
-using platform::DosPath;
-using platform::DriveKind;
-using platform::SearchRec;
-using platform::host::Credentials;
-using platform::host::HostDrive;
-using platform::host::HostFiles;
-using platform::host::NameBlock;
-using platform::host::PosixFileSystem;
-namespace attr = platform::attr;
-namespace dos_error = platform::dos_error;
 
 // The real calls, with errors injected for chosen paths (an entry's by its path too), the listing
 // order reversed or its kinds left untold (as a network file system may), the listings and the
@@ -774,3 +764,4 @@ TEST_F(HostFilesTest, DriveProbes) {
 }
 
 }  // namespace
+}  // namespace platform::host
