@@ -10,10 +10,13 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 
+#include "platform/host/kinds_at_once.h"
 #include "platform/host/mount_table.h"
 #include "platform/host/system_calls.h"
 
@@ -95,15 +98,65 @@ int PosixFileSystem::EntryStatus(const OwnedFd& directory, const std::string& pa
     return fstatat(directory.Get(), terminated, &status, 0) == 0 ? 0 : errno;
 }
 
+namespace {
+
+// The kind an entry takes when examining it failed: one the user may not examine counts as a
+// file, one that leads nowhere or in a loop as unreachable.
+std::uint8_t KindAfterFailure(int error) {
+    return error == EACCES ? static_cast<std::uint8_t>(DT_REG) : kUnreachable;
+}
+
+// Where the first entries examined took this long each on average, the file system answers
+// each with a round trip (FUSE, a network; a local disk's cached status takes 1 to 3 us, sshfs's
+// 100 to 250 us): the rest are asked at once.
+constexpr std::size_t kSampledEntries = 8;
+constexpr std::chrono::microseconds kSlowAnswer{20};
+
+}  // namespace
+
 void FileSystem::ExamineKinds(const std::string& path, NameBlock& names) {
-    for (std::size_t i = 0; i < names.Count(); ++i) {
-        if (names.kinds[i] != DT_LNK && names.kinds[i] != DT_UNKNOWN) continue;
+    std::vector<std::uint32_t> asked;
+    for (std::size_t i = 0; i < names.Count(); ++i)
+        if (names.kinds[i] == DT_LNK || names.kinds[i] == DT_UNKNOWN)
+            asked.push_back(static_cast<std::uint32_t>(i));
+    auto examine = [&](std::uint32_t i) {
         struct stat target {};
         int error = EntryStatus(names.directory, path, names.Name(i), target);
-        names.kinds[i] = error == 0        ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
-                         : error == EACCES ? static_cast<std::uint8_t>(DT_REG)
-                                           : kUnreachable;
+        names.kinds[i] = error == 0 ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
+                                    : KindAfterFailure(error);
+    };
+    std::size_t done = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (; done < asked.size() && done < kSampledEntries; ++done) examine(asked[done]);
+    if (done == asked.size() ||
+        std::chrono::steady_clock::now() - start < kSampledEntries * kSlowAnswer) {
+        for (; done < asked.size(); ++done) examine(asked[done]);
+        return;
     }
+    std::span<const std::uint32_t> rest = std::span(asked).subspan(done);
+    std::vector<const char*> restNames(rest.size());
+    for (std::size_t k = 0; k < rest.size(); ++k)
+        restNames[k] = names.text.data() + names.starts[rest[k]];  // each ends in its NUL
+    std::vector<int> results(rest.size());
+    EntryKindsAtOnce(names.directory, restNames, results);
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        if (results[k] == kNotAsked)
+            examine(rest[k]);
+        else
+            names.kinds[rest[k]] = results[k] >= 0 ? static_cast<std::uint8_t>(results[k])
+                                                   : KindAfterFailure(-results[k]);
+    }
+}
+
+void FileSystem::EntryKindsAtOnce(const OwnedFd&, std::span<const char* const>,
+                                  std::span<int> results) {
+    std::fill(results.begin(), results.end(), kNotAsked);
+}
+
+void PosixFileSystem::EntryKindsAtOnce(const OwnedFd& directory, std::span<const char* const> names,
+                                       std::span<int> results) {
+    if (directory.Get() < 0) return FileSystem::EntryKindsAtOnce(directory, names, results);
+    KindsAtOnce(directory.Get(), names, results);
 }
 
 int FileSystem::StoredShortNames(const OwnedFd&, const std::string&, StoredNames& names) {
