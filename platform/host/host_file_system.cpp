@@ -106,10 +106,11 @@ std::uint8_t KindAfterFailure(int error) {
     return error == EACCES ? static_cast<std::uint8_t>(DT_REG) : kUnreachable;
 }
 
-// Where the first entries examined took this long each on average, the file system answers
-// each with a round trip (FUSE, a network; a local disk's cached status takes 1 to 3 us, sshfs's
-// 100 to 250 us): the rest are asked at once.
-constexpr std::size_t kSampledEntries = 8;
+// Where eight entries examined one after the other took this long each on average, the file
+// system answers each with a round trip (FUSE, a network; a local disk's cached status takes 1
+// to 3 us, sshfs's 100 to 250 us): the rest are asked at once. Each eight are timed, as the
+// kernel's own cache of a remote file system's entries may answer for some of them only.
+constexpr std::size_t kTimedEntries = 8;
 constexpr std::chrono::microseconds kSlowAnswer{20};
 
 }  // namespace
@@ -126,13 +127,13 @@ void FileSystem::ExamineKinds(const std::string& path, NameBlock& names) {
                                     : KindAfterFailure(error);
     };
     std::size_t done = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (; done < asked.size() && done < kSampledEntries; ++done) examine(asked[done]);
-    if (done == asked.size() ||
-        std::chrono::steady_clock::now() - start < kSampledEntries * kSlowAnswer) {
-        for (; done < asked.size(); ++done) examine(asked[done]);
-        return;
+    for (bool slow = false; done < asked.size() && !slow;) {
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t end = std::min(asked.size(), done + kTimedEntries);
+        for (; done < end; ++done) examine(asked[done]);
+        slow = std::chrono::steady_clock::now() - start >= kTimedEntries * kSlowAnswer;
     }
+    if (done == asked.size()) return;
     std::span<const std::uint32_t> rest = std::span(asked).subspan(done);
     std::vector<const char*> restNames(rest.size());
     for (std::size_t k = 0; k < rest.size(); ++k)

@@ -43,9 +43,10 @@ class SeamFileSystem : public PosixFileSystem {
     std::map<std::string, int> failures;
     bool reverseListings = false;
     bool unknownKinds = false;
-    bool agedStamps = false;            // every time stamp a minute older than it is
-    std::vector<std::string> vanished;  // listed, of unknown kind, but not there
-    std::chrono::microseconds entryDelay{0};
+    bool agedStamps = false;                  // every time stamp a minute older than it is
+    std::vector<std::string> vanished;        // listed, of unknown kind, but not there
+    std::chrono::microseconds entryDelay{0};  // after the first quickEntries
+    int quickEntries = 0;
     int listings = 0;
     std::atomic<int> entryStatusCalls = 0;
     std::size_t askedAtOnce = 0;
@@ -80,8 +81,7 @@ class SeamFileSystem : public PosixFileSystem {
     }
     int EntryStatus(const platform::host::OwnedFd& directory, const std::string& path,
                     std::string_view name, struct stat& status) override {
-        ++entryStatusCalls;
-        std::this_thread::sleep_for(entryDelay);
+        if (++entryStatusCalls > quickEntries) std::this_thread::sleep_for(entryDelay);
         std::string entryPath = path + (path.back() == '/' ? "" : "/") + std::string(name);
         if (auto it = failures.find(entryPath); it != failures.end()) return it->second;
         return PosixFileSystem::EntryStatus(directory, path, name, status);
@@ -206,9 +206,9 @@ TEST_F(HostFilesTest, OnlyTheBitsAskedForAreExamined) {
     }
 }
 
-// Where the directory tells no kinds and each entry's status is slow to come, the first few are
-// examined one at a time and the rest asked all at once: the same listing as with the kinds
-// told, an entry gone meanwhile left out.
+// Where the directory tells no kinds and each entry's status is slow to come, entries are
+// examined one at a time only till eight in a row were slow, the rest asked all at once: the same
+// listing as with the kinds told, an entry gone meanwhile left out.
 TEST_F(HostFilesTest, EntriesOfUnknownKindOnASlowFileSystemAreAskedAtOnce) {
     for (int i = 0; i < 40; ++i) tree.File("more" + std::to_string(i) + ".txt");
     tree.Dir("more dirs/one");
@@ -233,6 +233,12 @@ TEST_F(HostFilesTest, EntriesOfUnknownKindOnASlowFileSystemAreAskedAtOnce) {
     // Those the kernel did not take are asked one by one after all.
     EXPECT_GE(fs.entryStatusCalls, 8);
     EXPECT_LE(fs.entryStatusCalls, examined);
+    // Quick at first (as where the kernel still knows some entries), then slow.
+    fs.quickEntries = 20;
+    fs.askedAtOnce = 0;
+    fs.entryStatusCalls = 0;
+    EXPECT_EQ(kinds(), told);
+    EXPECT_EQ(fs.askedAtOnce, examined - 24u);
     // Quick answers: one at a time, the same listing.
     fs.entryDelay = {};
     fs.askedAtOnce = 0;
