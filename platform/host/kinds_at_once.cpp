@@ -75,7 +75,8 @@ void KindsAtOnce(int directory, std::span<const char* const> names, std::span<in
         io_uring_for_each_cqe(&ring, head, answer) {
             std::size_t entry = answer->user_data >> kSlotBits;
             unsigned slot = answer->user_data & ((1u << kSlotBits) - 1);
-            results[entry] = answer->res < 0 ? answer->res : IFTODT((*status)[slot].stx_mode);
+            results[entry] =
+                answer->res < 0 ? answer->res : static_cast<int>(IFTODT((*status)[slot].stx_mode));
             freeSlots[freeCount++] = slot;
             ++seen;
         }

@@ -41,7 +41,9 @@ std::string OneByOne(const std::string& dir, const std::vector<std::string>& nam
     std::string text;
     for (const std::string& name : names) {
         struct stat status {};
-        int result = fstatat(fd, name.c_str(), &status, 0) == 0 ? IFTODT(status.st_mode) : -errno;
+        int result = fstatat(fd, name.c_str(), &status, 0) == 0
+                         ? static_cast<int>(IFTODT(status.st_mode))
+                         : -errno;
         text += name + "=" + std::to_string(result) + " ";
     }
     close(fd);
