@@ -65,9 +65,11 @@ class CountedText {
         }
         return *this;
     }
+    // Byte by byte, so that a text can be put together at compile time.
     template <std::size_t M>
     constexpr CountedText& Append(const CountedText<M>& other) {
-        return Append(other.View());
+        for (std::size_t i = 0; i < other.Length(); ++i) Append(other[i]);
+        return *this;
     }
     constexpr CountedText& Append(std::uint8_t c) {
         if (length_ < N) chars_[length_++] = c;

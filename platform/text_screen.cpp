@@ -8,12 +8,6 @@ namespace {
 
 using platform::TheMachine;
 
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint16_t kCtrlBreakKey = 0x0000;
-
 platform::TextScreenState& State() {
     return TheMachine().screen;
 }
@@ -37,17 +31,17 @@ void PutChar(std::uint8_t ch) {
     auto& s = State();
     auto& pc = Pc();
     switch (ch) {
-        case kCarriageReturn:
+        case control::kCarriageReturn:
             pc.SetCursorPosition(pc.CursorRow(), s.windowLeft);
             return;
-        case kLineFeed:
+        case control::kLineFeed:
             NewLine();
             return;
-        case kBackspace:
+        case control::kBackspace:
             if (pc.CursorColumn() > s.windowLeft)
                 pc.SetCursorPosition(pc.CursorRow(), pc.CursorColumn() - 1);
             return;
-        case kBell:
+        case control::kBell:
             ++TheMachine().bellCount;
             return;
         default:
@@ -190,8 +184,8 @@ void WriteChar(std::uint8_t ch) {
 
 void WriteLine(std::string_view bytes) {
     Write(bytes);
-    PutChar(kCarriageReturn);
-    PutChar(kLineFeed);
+    PutChar(control::kCarriageReturn);
+    PutChar(control::kLineFeed);
 }
 
 bool KeyPressed() {

@@ -72,6 +72,12 @@ void TextBackground(std::uint8_t colour);
 // bell act as controls. Past the window's last column the cursor goes to the next row, and
 // past its last row the window scrolls up.
 void Write(std::string_view bytes);
+namespace control {
+inline constexpr std::uint8_t kBell = 7;
+inline constexpr std::uint8_t kBackspace = 8;
+inline constexpr std::uint8_t kLineFeed = 10;
+inline constexpr std::uint8_t kCarriageReturn = 13;
+}  // namespace control
 void WriteChar(std::uint8_t ch);
 void WriteLine(std::string_view bytes = {});  // followed by carriage return and line feed
 
@@ -83,6 +89,8 @@ std::uint8_t ReadKey();
 // DOS screen has been put back; the next wait for input shows the emulated screen again.
 void ShowDosScreen();
 
+// While on, a Ctrl-Break (the key word 0 it leaves in the keyboard ring) ends the program.
 void SetCheckBreak(bool on);
+inline constexpr std::uint16_t kCtrlBreakKey = 0x0000;
 
 }  // namespace crt

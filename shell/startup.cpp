@@ -13,14 +13,15 @@
 namespace {
 constexpr std::uint8_t kEgaQuery = 0x10;
 constexpr std::size_t kSwitchLength = 8;
-// Put together at start-up, not at compile time: clang 14 crashes when it tries the latter.
-CountedText<255> JoinedUsageText() {
+// Put together at compile time: the switch's line is a code page 437 literal, the line breaks
+// are controls, which such a literal does not hold.
+constexpr CountedText<255> JoinedUsageText() {
     CountedText<255> text("\r\nTORLANE [/DN]\r\n\r\n");
     text.Append("/DN       Übergabe des gewählten Dateinamens nach Beenden mit <F1>"_cp);
     text.Append("\r\n");
     return text;
 }
-const CountedText<255> kUsageText = JoinedUsageText();
+constinit const CountedText<255> kUsageText = JoinedUsageText();
 }  // namespace
 
 std::string_view UsageText() {

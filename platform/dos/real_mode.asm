@@ -19,16 +19,29 @@ R_DS equ 14
 R_ES equ 16
 R_FLAGS equ 18
 
-global RealInterrupt
-; void RealInterrupt(std::uint32_t number, Registers* registers)
-RealInterrupt:
+; What the C++ caller expects kept across a call. SAVE_CALLER_REGISTERS pushes 4 x 4 + 2 x 2
+; bytes; above them the 4-byte return address, so the arguments start at [esp + 24].
+%macro SAVE_CALLER_REGISTERS 0
     push ebp
     push ebx
     push esi
     push edi
     push ds
     push es
-    ; 4 x 4 + 2 x 2 bytes pushed, then the 4-byte return address.
+%endmacro
+%macro RESTORE_CALLER_REGISTERS 0
+    pop es
+    pop ds
+    pop edi
+    pop esi
+    pop ebx
+    pop ebp
+%endmacro
+
+global RealInterrupt
+; void RealInterrupt(std::uint32_t number, Registers* registers)
+RealInterrupt:
+    SAVE_CALLER_REGISTERS
     mov eax, [esp + 24]
     mov [cs:.number], al
     jmp short .flush        ; the modified instruction must not be in the prefetch queue
@@ -65,12 +78,7 @@ RealInterrupt:
     mov [bx + R_DI], di
     mov [bx + R_BP], bp
     mov [bx + R_ES], es
-    pop es
-    pop ds
-    pop edi
-    pop esi
-    pop ebx
-    pop ebp
+    RESTORE_CALLER_REGISTERS
     o32 ret
 
 global ExecuteProgram
@@ -78,12 +86,7 @@ global ExecuteProgram
 ; Interrupt 21h, 4B00h with DS:DX = path and ES:BX = the block, both in the data segment.
 ; Returns 0, or 0x10000 + the DOS error code.
 ExecuteProgram:
-    push ebp
-    push ebx
-    push esi
-    push edi
-    push ds
-    push es
+    SAVE_CALLER_REGISTERS
     mov edx, [esp + 24]
     mov ebx, [esp + 28]
     mov [cs:saved_ss], ss
@@ -96,12 +99,7 @@ ExecuteProgram:
     mov ss, [cs:saved_ss]
     mov sp, [cs:saved_sp]
     sti
-    pop es
-    pop ds
-    pop edi
-    pop esi
-    pop ebx
-    pop ebp
+    RESTORE_CALLER_REGISTERS
     jc .failed
     xor eax, eax
     o32 ret

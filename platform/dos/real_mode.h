@@ -41,22 +41,21 @@ inline Registers WithDataSegment() {
     return r;
 }
 
-inline std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
-    std::uint8_t value;
-    asm volatile("mov %w1, %%fs\n\tmovb %%fs:(%k2), %0"
+// A byte or a word of memory in another segment: the register's size picks the instruction's.
+template <typename Value>
+inline Value Peek(std::uint16_t segment, std::uint16_t offset) {
+    Value value;
+    asm volatile("mov %w1, %%fs\n\tmov %%fs:(%k2), %0"
                  : "=q"(value)
                  : "r"(segment), "r"(static_cast<std::uint32_t>(offset))
                  : "memory");
     return value;
 }
-
+inline std::uint8_t PeekByte(std::uint16_t segment, std::uint16_t offset) {
+    return Peek<std::uint8_t>(segment, offset);
+}
 inline std::uint16_t PeekWord(std::uint16_t segment, std::uint16_t offset) {
-    std::uint16_t value;
-    asm volatile("mov %w1, %%fs\n\tmovw %%fs:(%k2), %0"
-                 : "=r"(value)
-                 : "r"(segment), "r"(static_cast<std::uint32_t>(offset))
-                 : "memory");
-    return value;
+    return Peek<std::uint16_t>(segment, offset);
 }
 
 inline void PokeWord(std::uint16_t segment, std::uint16_t offset, std::uint16_t value) {

@@ -16,11 +16,6 @@ using platform::dos::Registers;
 
 constexpr std::uint8_t kVideo = 0x10;
 constexpr std::uint8_t kKeyboard = 0x16;
-constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kLineFeed = 10;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kBell = 7;
-constexpr std::uint16_t kCtrlBreakKey = 0x0000;
 
 struct State {
     // Window corners, 0-based and inclusive.
@@ -76,18 +71,18 @@ void NewLine(Cursor& at) {
 // One character at the cursor, which the caller sets on the screen when it is done.
 void PutChar(Cursor& at, std::uint8_t ch) {
     switch (ch) {
-        case kCarriageReturn:
+        case control::kCarriageReturn:
             at.column = state.windowLeft;
             return;
-        case kLineFeed:
+        case control::kLineFeed:
             NewLine(at);
             return;
-        case kBackspace:
+        case control::kBackspace:
             if (at.column > state.windowLeft) --at.column;
             return;
-        case kBell: {
+        case control::kBell: {
             Registers r;
-            r.ax = 0x0E00 | kBell;  // the BIOS beeps and moves nothing
+            r.ax = 0x0E00 | control::kBell;  // the BIOS beeps and moves nothing
             Interrupt(kVideo, r);
             return;
         }

@@ -80,7 +80,7 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
     pid_t pid = fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here on.
-        close(pipeFds[0]);
+        readEnd.Close();
         signals::KeySignalsForChild();
         sigset_t none;
         sigemptyset(&none);
@@ -91,7 +91,7 @@ Outcome Run(const std::string& program, const std::vector<std::string>& args,
             failure.inDirectory = false;
         }
         failure.error = errno;
-        WriteAll(pipeFds[1], {reinterpret_cast<const char*>(&failure), sizeof failure});
+        WriteAll(writeEnd.Get(), {reinterpret_cast<const char*>(&failure), sizeof failure});
         _exit(127);
     }
     int forkError = errno;

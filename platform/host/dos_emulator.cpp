@@ -13,6 +13,7 @@
 #include "platform/dos_types.h"
 #include "platform/host/program_kinds.h"
 #include "platform/host/program_search.h"
+#include "platform/host/system_calls.h"
 #include "platform/text_codec.h"
 
 namespace platform::host {
@@ -115,17 +116,16 @@ bool IsPlainAbsolutePath(const char* path) {
 // Whether another entry of the directory has the same name in other case: the emulator, which
 // ignores case, might then start that one.
 bool HasCaseTwin(const std::string& directory, std::string_view hostName) {
-    DIR* dir = opendir(directory.c_str());
-    if (dir == nullptr) return false;
+    OwnedDir dir(opendir(directory.c_str()));
+    if (dir.Get() == nullptr) return false;
     bool twin = false;
-    while (const dirent* entry = readdir(dir)) {
+    while (const dirent* entry = readdir(dir.Get())) {
         std::string_view name = entry->d_name;
         twin = name != hostName && name.size() == hostName.size() &&
                std::equal(name.begin(), name.end(), hostName.begin(),
                           [](char a, char b) { return UpperAscii(a) == UpperAscii(b); });
         if (twin) break;
     }
-    closedir(dir);
     return twin;
 }
 

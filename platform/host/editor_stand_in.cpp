@@ -89,46 +89,9 @@ std::string EditorStandIn::EditorAt(std::string_view dosPath) const {
     return paths_.SameDirectory(host, standIn) ? editor : std::string();
 }
 
-std::uint16_t EditorFiles::GetCurrentDir(std::uint8_t drive, DosPath& path) {
-    return files_.GetCurrentDir(drive, path);
-}
-
-std::uint16_t EditorFiles::ChangeDir(std::string_view path) {
-    return files_.ChangeDir(path);
-}
-
-std::uint16_t EditorFiles::FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
-                                     std::uint8_t reported) {
-    return files_.FindFirst(mask, attributes, rec, reported);
-}
-
-std::uint16_t EditorFiles::FindNext(SearchRec& rec) {
-    return files_.FindNext(rec);
-}
-
-DosFilePath EditorFiles::ExpandPath(std::string_view name) {
-    return files_.ExpandPath(name);
-}
-
-DosPathList EditorFiles::TypedPath(std::string_view typed) {
-    return files_.TypedPath(typed);
-}
-
 bool EditorFiles::FileExists(std::string_view path) {
     if (EditorStandIn::IsNamedBy(path)) return !editor_.EditorAt(path).empty();
     return files_.FileExists(path);
-}
-
-bool EditorFiles::IsProgram(std::string_view path) {
-    return files_.IsProgram(path);
-}
-
-bool EditorFiles::DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) {
-    return files_.DriveDeviceAttributes(drive, attributes);
-}
-
-void EditorFiles::CdRomDrives(std::uint16_t& count, std::uint16_t& first) {
-    files_.CdRomDrives(count, first);
 }
 
 }  // namespace platform::host

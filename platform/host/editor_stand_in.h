@@ -54,17 +54,28 @@ class EditorFiles final : public DosFiles {
   public:
     EditorFiles(DosFiles& files, const EditorStandIn& editor) : files_(files), editor_(editor) {}
 
-    std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override;
-    std::uint16_t ChangeDir(std::string_view path) override;
-    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
-                            std::uint8_t reported = attr::kEvery) override;
-    std::uint16_t FindNext(SearchRec& rec) override;
-    DosFilePath ExpandPath(std::string_view name) override;
-    DosPathList TypedPath(std::string_view typed) override;
+    // "EDIT.COM" where the stand-in stands; every other path as the drives answer.
     bool FileExists(std::string_view path) override;
-    bool IsProgram(std::string_view path) override;
-    bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override;
-    void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override;
+
+    // The drives' own answers.
+    std::uint16_t GetCurrentDir(std::uint8_t drive, DosPath& path) override {
+        return files_.GetCurrentDir(drive, path);
+    }
+    std::uint16_t ChangeDir(std::string_view path) override { return files_.ChangeDir(path); }
+    std::uint16_t FindFirst(std::string_view mask, std::uint8_t attributes, SearchRec& rec,
+                            std::uint8_t reported = attr::kEvery) override {
+        return files_.FindFirst(mask, attributes, rec, reported);
+    }
+    std::uint16_t FindNext(SearchRec& rec) override { return files_.FindNext(rec); }
+    DosFilePath ExpandPath(std::string_view name) override { return files_.ExpandPath(name); }
+    DosPathList TypedPath(std::string_view typed) override { return files_.TypedPath(typed); }
+    bool IsProgram(std::string_view path) override { return files_.IsProgram(path); }
+    bool DriveDeviceAttributes(std::uint8_t drive, std::uint16_t& attributes) override {
+        return files_.DriveDeviceAttributes(drive, attributes);
+    }
+    void CdRomDrives(std::uint16_t& count, std::uint16_t& first) override {
+        files_.CdRomDrives(count, first);
+    }
 
   private:
     DosFiles& files_;

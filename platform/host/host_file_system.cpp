@@ -40,21 +40,18 @@ void StoredNames::Add(std::string_view hostName, std::string_view shortName) {
 int PosixFileSystem::ListDirectory(const std::string& path, NameBlock& names) {
     names = NameBlock();
     // O_DIRECTORY: a FIFO or device given as a directory is refused without being opened.
-    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return errno;
-    // The reading closes its descriptor; a copy stays for the entries' status.
-    OwnedFd kept(fcntl(fd, F_DUPFD_CLOEXEC, 0));
-    DIR* dir = fdopendir(fd);
-    if (dir == nullptr) {
-        int error = errno;
-        close(fd);
-        return error;
-    }
+    OwnedFd fd(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+    if (fd.Get() < 0) return errno;
+    // The stream owns the descriptor it reads; a copy stays for the entries' status.
+    OwnedFd kept(fcntl(fd.Get(), F_DUPFD_CLOEXEC, 0));
+    OwnedDir dir(fdopendir(fd.Get()));
+    if (dir.Get() == nullptr) return errno;
+    fd.Release();
     names.directory = std::move(kept);
     int error = 0;
     for (;;) {
         errno = 0;
-        dirent* entry = readdir(dir);
+        dirent* entry = readdir(dir.Get());
         if (entry == nullptr) {
             error = errno;
             break;
@@ -63,7 +60,6 @@ int PosixFileSystem::ListDirectory(const std::string& path, NameBlock& names) {
         if (name == "." || name == "..") continue;
         names.Add(name, entry->d_type);
     }
-    closedir(dir);
     return error;
 }
 

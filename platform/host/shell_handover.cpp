@@ -146,25 +146,21 @@ std::string FollowHint(const std::string& directory) {
     return "to go where Torlane ended: cd " + QuoteForAnyShell(directory);
 }
 
+// What a refused file "is" or "has", after its name.
+constexpr std::pair<HandOverFileResult, std::string_view> kRefusals[] = {
+    {HandOverFileResult::kSymbolicLink, " is a symbolic link"},
+    {HandOverFileResult::kNotRegularFile, " is not a regular file"},
+    {HandOverFileResult::kNotOwnedByUser, " belongs to another user"},
+    {HandOverFileResult::kOtherLinks, " has another name too (a hard link)"},
+    {HandOverFileResult::kNotEmpty, " is not empty"},
+    {HandOverFileResult::kOpenToOthers, " is open to other users"},
+    {HandOverFileResult::kReadOnly, " is read-only"},
+};
+
 std::string RefusalText(HandOverFileResult result, int error) {
-    switch (result) {
-        case HandOverFileResult::kSymbolicLink:
-            return " is a symbolic link";
-        case HandOverFileResult::kNotRegularFile:
-            return " is not a regular file";
-        case HandOverFileResult::kNotOwnedByUser:
-            return " belongs to another user";
-        case HandOverFileResult::kOtherLinks:
-            return " has another name too (a hard link)";
-        case HandOverFileResult::kNotEmpty:
-            return " is not empty";
-        case HandOverFileResult::kOpenToOthers:
-            return " is open to other users";
-        case HandOverFileResult::kReadOnly:
-            return " is read-only";
-        default:
-            return std::string(": ") + std::strerror(error);
-    }
+    for (auto [kind, text] : kRefusals)
+        if (kind == result) return std::string(text);
+    return std::string(": ") + std::strerror(error);
 }
 
 }  // namespace

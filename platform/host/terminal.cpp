@@ -49,12 +49,6 @@ constexpr Millis kAnswerWait = 50;
 // Longer than the program ever takes to handle a key and draw, shorter than a person notices.
 constexpr Millis kBusyBeforeTypeAhead = 250;
 
-Millis MonotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<Millis>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-}
-
 // Until the wall clock's second changes, rounded up so that it has changed on waking.
 Millis MsToNextSecond() {
     timespec ts{};
@@ -134,12 +128,9 @@ void Terminal::AskTerminal() {
         answers_ = {};
         others.clear();
         TakeAnswers(received, answers_, others);
-        Millis left = end - MonotonicMs();
-        if (answers_.Complete(questions_) || left <= 0) break;
+        if (answers_.Complete(questions_) || MonotonicMs() >= end) break;
         pollfd p{fd_.Get(), POLLIN, 0};
-        int ready = poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || !(p.revents & POLLIN)) break;
+        if (PollUntil(&p, 1, end) <= 0 || !(p.revents & POLLIN)) break;
         char buffer[kReadChunk];
         ssize_t n = RetryInterrupted([&] { return read(fd_.Get(), buffer, sizeof buffer); });
         if (n <= 0) break;
@@ -394,10 +385,9 @@ void Terminal::WaitForInput(Pc& pc, MouseDriver& mouse) {
     for (;;) {
         Millis until = secondAt;
         if (auto deadline = decoder_.Deadline()) until = std::min(until, *deadline);
-        int timeout = static_cast<int>(std::max<Millis>(0, until - MonotonicMs()));
         pollfd fds[2] = {{fd_.Get(), POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
-        int ready = poll(fds, signals::WakeFd() >= 0 ? 2 : 1, timeout);
-        if (ready < 0 && errno != EINTR) return;
+        int ready = PollUntil(fds, signals::WakeFd() >= 0 ? 2 : 1, until);
+        if (ready < 0) return;
         if (ready > 0 && (fds[1].revents & POLLIN)) {
             signals::ClearWake();
             Present(pc);

@@ -69,12 +69,6 @@ void Wake() {
     errno = saved;
 }
 
-long MonotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000L + ts.tv_nsec / 1000000L;
-}
-
 // At the end the modes found at start come back, also from a child's (an editor that dies of
 // the same hang-up without restoring its own).
 void GiveBack(bool ending) {
@@ -385,14 +379,10 @@ void DrainInput(int fd) {
     // Everything before the answer is kept; the answer starts at answerStart once ESC [ ? came.
     int matched = 0;
     std::size_t answerStart = 0;
-    long end = MonotonicMs() + kAttributesRequestTimeoutMs;
-    for (;;) {
-        long left = end - MonotonicMs();
-        if (left <= 0) break;
+    const std::int64_t end = MonotonicMs() + kAttributesRequestTimeoutMs;
+    while (MonotonicMs() < end) {
         pollfd p{fd, POLLIN, 0};
-        int ready = poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || !(p.revents & POLLIN)) break;
+        if (PollUntil(&p, 1, end) <= 0 || !(p.revents & POLLIN)) break;
         char buffer[256];
         ssize_t n = RetryInterrupted([&] { return read(fd, buffer, sizeof buffer); });
         if (n <= 0) break;

@@ -22,19 +22,8 @@ namespace {
 // unmounted, so that DOS rejects A: and B:.
 constexpr std::uint16_t kDosboxEquipment = 0xD426;
 
-const char* FixtureName(Child child) {
-    switch (child) {
-        case Child::kEchoTail:
-            return "ECHO0.COM";
-        case Child::kEchoTailFail:
-            return "ECHO7.COM";
-        case Child::kTooBig:
-            return "TOOBIG.EXE";
-        case Child::kRemoveDir:
-            return "RMDIR.COM";
-    }
-    return "";
-}
+// The fixture file each child is copied from, in the order of Child.
+constexpr const char* kFixtureFiles[] = {"ECHO0.COM", "ECHO7.COM", "TOOBIG.EXE", "RMDIR.COM"};
 
 // What DOS's console does with text written to standard output: characters at the cursor in the
 // attribute the cell has, carriage return and line feed as controls, the screen scrolled up at
@@ -149,7 +138,7 @@ void Tour::File(std::string_view dosPath, std::string_view content) {
 
 void Tour::Program(std::string_view dosPath, Child child) {
     fs::create_directories(HostPath(dosPath).parent_path());
-    fs::copy_file(FixturePath(FixtureName(child)), HostPath(dosPath),
+    fs::copy_file(FixturePath(kFixtureFiles[static_cast<int>(child)]), HostPath(dosPath),
                   fs::copy_options::overwrite_existing);
     children_.emplace_back(std::string(dosPath), child);
 }

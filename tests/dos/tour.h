@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@
 
 namespace tour {
 
-// The DOSBox machine, and the configuration the test machine is given for it.
+// The DOSBox machine, and the configuration the test machine is given for it (tour_dosbox.cpp
+// names them in this order).
 enum class Machine { kVga, kCga, kHercules };
 
 struct Event {
@@ -34,7 +36,8 @@ struct Event {
 // bare IRET.
 enum class Mouse : std::uint8_t { kDriver = 0, kEmptyVector = 1, kBareIret = 2 };
 
-// Child programs of the fixtures, as the tour puts them into its tree.
+// Child programs of the fixtures, as the tour puts them into its tree (tour.cpp names their
+// files in this order).
 enum class Child {
     kEchoTail,      // writes its command tail and a new line on standard output, ends with 0
     kEchoTailFail,  // the same, ends with exit code 7
@@ -101,6 +104,9 @@ class Tour {
     // --- The input, one event a wait ---
     void Key(std::uint16_t keyWord) {
         events.push_back({Event::Kind::kKey, static_cast<std::int16_t>(keyWord), 0});
+    }
+    void Keys(std::initializer_list<std::uint16_t> keyWords) {
+        for (std::uint16_t keyWord : keyWords) Key(keyWord);
     }
     void Type(std::string_view cp437);
     void PointerTo(int x, int y) {

@@ -23,17 +23,8 @@ namespace {
 // DOSBox ends by itself after the autoexec's last line; this is for a program that hangs.
 constexpr const char* kDosboxTimeoutSeconds = "60";
 
-const char* MachineName(Machine machine) {
-    switch (machine) {
-        case Machine::kVga:
-            return "svga_s3";
-        case Machine::kCga:
-            return "cga";
-        case Machine::kHercules:
-            return "hercules";
-    }
-    return "";
-}
+// DOSBox's names of the machines, in the order of Machine.
+constexpr const char* kMachineNames[] = {"svga_s3", "cga", "hercules"};
 
 std::string Drive(const std::string& dosPath) {
     return dosPath.substr(0, 2);
@@ -93,8 +84,9 @@ std::string Conf(const Tour& t, Machine machine, const fs::path& root) {
     std::string command = "d:\\" + t.program.filename().string();
     if (!t.arguments.empty()) command += " " + t.arguments;
     if (t.redirectOutput) command += " > d:\\out.txt";
-    return std::string("[sdl]\noutput=surface\n") + "[dosbox]\nmachine=" + MachineName(machine) +
-           "\nmemsize=16\n" + "[cpu]\ncore=normal\ncycles=max\n" +
+    return std::string("[sdl]\noutput=surface\n") +
+           "[dosbox]\nmachine=" + kMachineNames[static_cast<int>(machine)] + "\nmemsize=16\n" +
+           "[cpu]\ncore=normal\ncycles=max\n" +
            "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\ntandy=off\ndisney=false\n" +
            "[sblaster]\nsbtype=none\noplmode=none\n[gus]\ngus=false\n[midi]\nmpu401=none\n" +
            "[dos]\nkeyboardlayout=none\n" +

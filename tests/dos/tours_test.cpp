@@ -125,13 +125,8 @@ TEST_F(DosTour, DirectoryOf600EntriesPagesAndLetters) {
     t.startDirectory = "C:\\BIG";
     t.Key(keys::kEnter);
     Press(keys::kPgDn, 2);
-    t.Key(keys::kPgUp);
-    t.Key(keys::kEnd);
-    t.Key(keys::kUp);
-    t.Key(keys::CharacterKey('g'));
-    t.Key(keys::CharacterKey('G'));
-    t.Key(keys::kHome);
-    t.Key(keys::CharacterKey('a'));
+    t.Keys({keys::kPgUp, keys::kEnd, keys::kUp, keys::CharacterKey('g'), keys::CharacterKey('G'),
+            keys::kHome, keys::CharacterKey('a')});
     t.Key(keys::kEnter);  // into ADIR
     t.Key(keys::kEnter);  // .. back up
     t.Key(keys::kEsc);
@@ -154,13 +149,8 @@ TEST_F(DosTour, DriveLinesOfEachKind) {
     t.Mount('E', platform::DriveKind::kCdRom);
     t.File("E:\\SETUP.EXE");
     t.File("C:\\HARD.TXT");
-    t.Key(keys::kEnter);
-    t.Key(keys::kEnd);
-    t.Key(keys::CharacterKey('a'));
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('e'));
-    t.Key(keys::kEnter);
-    t.Key(keys::kF1);
+    t.Keys({keys::kEnter, keys::kEnd, keys::CharacterKey('a'), keys::kEnter,
+            keys::CharacterKey('e'), keys::kEnter, keys::kF1});
     Outcome out = Play();
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_EQ(out.currentDir, "E:\\");
@@ -226,9 +216,7 @@ TEST_P(EditorTour, OpensTheFileAlongPath) {
     if (c.editor) t.Program("C:\\TOOLS\\EDIT.COM", *c.editor);
     t.path = "Z:\\;C:\\TOOLS";
     t.startDirectory = "C:\\DOCS";
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('r'));
-    t.Key(keys::kEnter);
+    t.Keys({keys::kEnter, keys::CharacterKey('r'), keys::kEnter});
     t.Key(keys::kEnter);  // Datei ausführen: the editor
     if (*c.box != '\0') t.Key(keys::kEnter);
     t.Key(keys::kEsc);
@@ -255,15 +243,9 @@ TEST_F(DosTour, LongestParameterLineReachesTheChild) {
     ASSERT_EQ(full.size(), 50U);
     t.Program("C:\\PROG\\ECHO7.COM", Child::kEchoTailFail);
     t.startDirectory = "C:\\PROG";
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('e'));
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('p'));
+    t.Keys({keys::kEnter, keys::CharacterKey('e'), keys::kEnter, keys::CharacterKey('p')});
     t.Type(full + "!!");
-    t.Key(keys::kEnter);
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey(' '));
-    t.Key(keys::kEsc);
+    t.Keys({keys::kEnter, keys::kEnter, keys::CharacterKey(' '), keys::kEsc});
     Outcome out = Play();
     ASSERT_EQ(out.executions.size(), 1U);
     EXPECT_EQ(out.executions[0].commandTail, full);
@@ -282,11 +264,7 @@ TEST_F(DosTour, EditorTailOfTheDeepestFile) {
     t.Program("C:\\TOOLS\\EDIT.COM", Child::kEchoTail);
     t.path = "Z:\\;C:\\TOOLS";
     t.startDirectory = deepest;
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('l'));
-    t.Key(keys::kEnter);
-    t.Key(keys::kEnter);
-    t.Key(keys::kEsc);
+    t.Keys({keys::kEnter, keys::CharacterKey('l'), keys::kEnter, keys::kEnter, keys::kEsc});
     Outcome out = Play();
     ASSERT_EQ(out.executions.size(), 1U);
     EXPECT_EQ(out.executions[0].commandTail, file);
@@ -305,9 +283,7 @@ TEST_F(DosTour, TypedPathsThatCannotBeShown) {
     t.Key(keys::kEnter);
     for (int i = 0; i < 11; ++i) t.Key(keys::kBackspace);  // C:\\NOPE\\*.*
     t.Type("Q:\\*");
-    t.Key(keys::kEnter);
-    t.Key(keys::kEnter);
-    t.Key(keys::kEsc);
+    t.Keys({keys::kEnter, keys::kEnter, keys::kEsc});
     Outcome out = Play();
     EXPECT_EQ(out.exitCode, 0);
 }
@@ -315,9 +291,7 @@ TEST_F(DosTour, TypedPathsThatCannotBeShown) {
 TEST_F(DosTour, ProgramThatCannotStart) {
     t.Program("C:\\PROG\\TOOBIG.EXE", Child::kTooBig);
     t.startDirectory = "C:\\PROG";
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('t'));
-    t.Key(keys::kEnter);
+    t.Keys({keys::kEnter, keys::CharacterKey('t'), keys::kEnter});
     t.Key(keys::kEnter);  // the box "Kann ... nicht ausführen"
     t.Key(keys::kEnter);
     t.Key(keys::kEsc);
@@ -328,12 +302,8 @@ TEST_F(DosTour, ProgramThatCannotStart) {
 
 TEST_F(DosTour, F1LeavesDosInTheBrowsedDirectory) {
     t.File("C:\\DEEP\\SUB\\NOTE.TXT");
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('d'));
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('s'));
-    t.Key(keys::kEnter);
-    t.Key(keys::kF1);
+    t.Keys({keys::kEnter, keys::CharacterKey('d'), keys::kEnter, keys::CharacterKey('s'),
+            keys::kEnter, keys::kF1});
     Outcome out = Play();
     EXPECT_EQ(out.exitCode, 0);
     EXPECT_EQ(out.currentDir, "C:\\DEEP\\SUB");
@@ -386,9 +356,7 @@ TEST_F(DosTour, PathOf67Characters) {
         t.Key(keys::CharacterKey(static_cast<std::uint8_t>(c)));
         t.Key(keys::kEnter);
     }
-    t.Key(keys::CharacterKey('x'));
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('y'));
+    t.Keys({keys::CharacterKey('x'), keys::kEnter, keys::CharacterKey('y')});
     t.Key(keys::kEnter);  // the box: not found
     t.Key(keys::kEnter);
     t.Key(keys::kEnter);  // the prompt with X's path: X again
@@ -406,10 +374,7 @@ TEST_F(DosTour, ExitCode21WhenHomeIsGone) {
     t.startDirectory = "C:\\HOME";
     t.Key(keys::kBackspace);
     t.Type("C:\\TOOLS\\*");
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('r'));
-    t.Key(keys::kEnter);
-    t.Key(keys::CharacterKey('p'));
+    t.Keys({keys::kEnter, keys::CharacterKey('r'), keys::kEnter, keys::CharacterKey('p')});
     t.Type("C:\\HOME");
     t.Key(keys::kEnter);
     t.Key(keys::kEnter);  // runs it; then the box that ends the program

@@ -45,19 +45,15 @@ MountProbes CannedProbes() {
     return probes;
 }
 
+constexpr std::pair<DriveKind, const char*> kKindNames[] = {
+    {DriveKind::kDiskette, "diskette"},       {DriveKind::kHardDisk, "local"},
+    {DriveKind::kRemovableDisk, "removable"}, {DriveKind::kCdRom, "cd-rom"},
+    {DriveKind::kNetwork, "network"},
+};
+
 const char* KindName(DriveKind kind) {
-    switch (kind) {
-        case DriveKind::kDiskette:
-            return "diskette";
-        case DriveKind::kHardDisk:
-            return "local";
-        case DriveKind::kRemovableDisk:
-            return "removable";
-        case DriveKind::kCdRom:
-            return "cd-rom";
-        case DriveKind::kNetwork:
-            return "network";
-    }
+    for (auto [k, name] : kKindNames)
+        if (k == kind) return name;
     return "?";
 }
 
