@@ -1,6 +1,7 @@
 // Listing big directories to the browser's first page: the search runs until the entry table is
-// full (512 entries), as the directory scan does; and the whole way from Enter at the prompt to
-// the table the browser shows, on the host's files.
+// full (512 entries), as the directory scan does; a search by a pattern, which goes through the
+// whole directory; and the whole way from Enter at the prompt to the table the browser shows, on
+// the host's files.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -111,6 +112,25 @@ void FirstVisitManyBases(benchmark::State& state) {
 }
 BENCHMARK(FirstVisitManyBases)
     ->Arg(2'000)
+    ->Arg(50'000)
+    ->Arg(200'000)
+    ->ArgNames({"names"})
+    ->Unit(benchmark::kMillisecond);
+
+// A pattern other than *.* is matched against the short names: the search goes through the
+// whole directory.
+void SearchByPattern(benchmark::State& state) {
+    BigDirectory& directory = Directory(Names::ManyBases, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto files = directory.Open();
+        platform::SearchRec rec;
+        int count = 0;
+        for (std::uint16_t e = files->FindFirst("*.C", 0x31, rec); e == 0; e = files->FindNext(rec))
+            ++count;
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(SearchByPattern)
     ->Arg(50'000)
     ->Arg(200'000)
     ->ArgNames({"names"})

@@ -1,7 +1,8 @@
 // Listing on the places the environment names (a local disk, an sshfs mount of the same tree):
-// Enter at the prompt up to the table the browser shows (also again in a new run a moment after
-// the last listing), a return with "..", and the real
-// binary's start in a subdirectory up to its first frame. bench/remote-listing sets the places
+// the directory's bare reading with getdents64 (the floor), Enter at the prompt up to the table
+// the browser shows (also again in a new run a moment after the last listing), a return with
+// "..", and the real binary's start in a subdirectory up to its first frame.
+// bench/remote-listing sets the places
 // up; without them the benchmark makes local fixtures of its own.
 //
 //   TORLANE_BENCH_PLACES=local=/tmp/a,sshfs=/mnt/b   each holding n<COUNT>/ and n<COUNT>/sub/
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -184,6 +186,25 @@ void ReturnWithDotDot(benchmark::State& state, Place place, int count) {
     }
 }
 
+// The floor of a listing: the directory read with getdents64 into a buffer the size of the C
+// library's, nothing kept.
+void ReadFloor(benchmark::State& state, Place place, int count) {
+    std::string dir = place.root + "/n" + std::to_string(count);
+    std::vector<char> buffer(32768);
+    for (auto _ : state) {
+        int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            state.SkipWithError("the directory cannot be read");
+            return;
+        }
+        long bytes = 0;
+        for (long n; (n = syscall(SYS_getdents64, fd, buffer.data(), buffer.size())) > 0;)
+            bytes += n;
+        close(fd);
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+
 std::string Binary() {
     const char* given = std::getenv("TORLANE_BENCH_BINARY");
     return given ? given : TORLANE_BINARY;
@@ -263,6 +284,9 @@ int main(int argc, char** argv) {
     for (const Place& place : Places(counts)) {
         for (int count : counts) {
             std::string suffix = "/" + place.label + "/" + std::to_string(count);
+            benchmark::RegisterBenchmark(("ReadFloor" + suffix).c_str(), ReadFloor, place, count)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
             benchmark::RegisterBenchmark(("EnterToList" + suffix).c_str(), EnterToList, place,
                                          count)
                 ->Unit(benchmark::kMillisecond)

@@ -115,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DirectoryListing listing(std::move(block), nullptr);
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (aliases[i].Empty()) continue;
-        const auto* entry = listing.Find(aliases[i].View());
-        FUZZ_CHECK(entry != nullptr && entry->hostName == names[i]);
+        auto entry = listing.Find(aliases[i].View());
+        FUZZ_CHECK(entry && entry->hostName == names[i]);
         // In small letters too, unless that is another entry's exact name.
         std::string lower = Lower(aliases[i].View());
         const std::string* exact = &names[i];
@@ -125,9 +125,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (lower != aliases[i].View() && cp437.exact && cp437.text == lower) exact = &name;
         }
         entry = listing.Find(lower);
-        FUZZ_CHECK(entry != nullptr && entry->hostName == *exact);
+        FUZZ_CHECK(entry && entry->hostName == *exact);
         entry = listing.FindHostName(names[i]);
-        FUZZ_CHECK(entry != nullptr && entry->alias == aliases[i]);
+        FUZZ_CHECK(entry && entry->alias == aliases[i]);
     }
     if (stored.empty()) return 0;
 
@@ -150,9 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::set<std::string> fatGiven;
     std::set<std::string> storedBefore;
-    for (const auto* entry : EntriesByHostName(fat)) {
-        std::string alias(entry->alias.View());
-        std::string host(entry->hostName);
+    for (const auto& entry : EntriesByHostName(fat)) {
+        std::string alias(entry.alias.View());
+        std::string host(entry.hostName);
         auto own = upperStored.find(host);
         if (own != upperStored.end()) {
             if (Is83Alias(own->second) && !storedBefore.count(own->second))
@@ -166,8 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool ownStored = own != upperStored.end() && own->second == alias;
         for (const auto& [other, name] : upperStored)
             FUZZ_CHECK(other == host || name != alias || ownStored);
-        const auto* found = fat.Find(alias);
-        FUZZ_CHECK(found != nullptr && found->hostName == entry->hostName);
+        const auto found = fat.Find(alias);
+        FUZZ_CHECK(found && found->hostName == entry.hostName);
     }
     return 0;
 }

@@ -3,11 +3,6 @@
 #include <dirent.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstring>
-#include <numeric>
-#include <span>
 
 #include "platform/dos_path.h"
 #include "platform/host/locale_text.h"
@@ -29,88 +24,20 @@ bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// Twelve bytes of a name as two numbers, so that a comparison of a sort is one or two, with the
-// name's index and whether it may be 8.3 in a third: 16 bytes a name.
-struct SortKey {
-    std::uint64_t first;
-    std::uint32_t second;
-    std::uint32_t indexAnd83;  // bit 31: may be 8.3
-};
-constexpr std::size_t kKeyBytes = 12;
-constexpr std::uint32_t kMayBe83Bit = 0x8000'0000;
-
-// The twelve bytes of the name from `offset` as big-endian numbers, so that they compare as the
-// bytes do; names hold no NUL, so the padding of a short rest sorts it before longer ones.
-void PackFrom(std::string_view name, std::size_t offset, SortKey& key) {
-    std::array<unsigned char, kKeyBytes> bytes{};
-    if (offset < name.size())
-        std::memcpy(bytes.data(), name.data() + offset, std::min(name.size() - offset, kKeyBytes));
-    std::memcpy(&key.first, bytes.data(), sizeof key.first);
-    std::memcpy(&key.second, bytes.data() + sizeof key.first, sizeof key.second);
-    if constexpr (std::endian::native == std::endian::little) {
-        key.first = __builtin_bswap64(key.first);
-        key.second = __builtin_bswap32(key.second);
-    }
-}
-
-bool SameBytes(const SortKey& a, const SortKey& b) {
-    return a.first == b.first && a.second == b.second;
-}
-
-// Sorts by the names' bytes from `offset` on, twelve at a time: the keys of a run of names that
-// agree in those twelve are made again from the next twelve, so that names with a long common
-// beginning (IMG_2023_...) are still compared as numbers. No two names are alike, so a run
-// always goes on.
-void SortFrom(std::span<SortKey> keys, const NameBlock& names, std::size_t offset) {
-    if (offset > 0)
-        for (SortKey& k : keys) PackFrom(names.Name(k.indexAnd83 & ~kMayBe83Bit), offset, k);
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
-    for (std::size_t run = 0; run < keys.size();) {
-        std::size_t end = run + 1;
-        while (end < keys.size() && SameBytes(keys[end], keys[run])) ++end;
-        if (end - run > 1) SortFrom(keys.subspan(run, end - run), names, offset + kKeyBytes);
-        run = end;
-    }
-}
-
-std::vector<ListedEntry> SortedEntries(const NameBlock& names) {
-    // The names are read here in the order of the block, so what else is learnt from their
-    // text is learnt now.
-    std::vector<SortKey> keys(names.Count());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        std::string_view name = names.Name(i);
-        keys[i].indexAnd83 = static_cast<std::uint32_t>(i) | (MayBe83(name) ? kMayBe83Bit : 0);
-        PackFrom(name, 0, keys[i]);
-    }
-    SortFrom(keys, names, 0);
-    std::vector<ListedEntry> entries;
-    entries.reserve(keys.size());
-    for (const SortKey& k : keys) {
-        std::uint32_t index = k.indexAnd83 & ~kMayBe83Bit;
-        entries.push_back(
-            {names.Name(index), DosName(), names.kinds[index], (k.indexAnd83 & kMayBe83Bit) != 0});
-    }
-    return entries;
-}
-
-// For each sorted entry the short name its volume stores for it ("" for none); empty without
-// stored names.
-std::vector<std::string_view> StoredByEntry(const std::vector<ListedEntry>& sorted,
-                                            const StoredNames* stored) {
+// For each entry of the block the short name its volume stores for it ("" for none); empty
+// without stored names.
+std::vector<std::string_view> StoredByEntry(const NameBlock& names, const StoredNames* stored) {
     if (stored == nullptr) return {};
-    std::vector<std::uint32_t> order(stored->Count());
-    std::iota(order.begin(), order.end(), std::uint32_t{0});
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return stored->HostName(a) < stored->HostName(b);
-    });
-    std::vector<std::string_view> byEntry(sorted.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        while (k < order.size() && stored->HostName(order[k]) < sorted[i].hostName) ++k;
-        if (k < order.size() && stored->HostName(order[k]) == sorted[i].hostName)
-            byEntry[i] = stored->ShortName(order[k]);
+    KeyTable byHostName;
+    byHostName.Reserve(stored->Count());
+    for (std::size_t k = 0; k < stored->Count(); ++k)
+        byHostName.Add(KeyTable::Digest(stored->HostName(k)), static_cast<std::uint32_t>(k));
+    std::vector<std::string_view> byEntry(names.Count());
+    for (std::size_t i = 0; i < names.Count(); ++i) {
+        std::string_view name = names.Name(i);
+        const std::uint32_t* k = byHostName.Find(
+            KeyTable::Digest(name), [&](std::uint32_t at) { return stored->HostName(at) == name; });
+        if (k != nullptr) byEntry[i] = stored->ShortName(*k);
     }
     return byEntry;
 }
@@ -152,41 +79,46 @@ void ReadFatNames(NameBlock& names, StoredNames& stored) {
 
 }  // namespace
 
-// The entries' views look into names_, which is in its place before they are made.
+// The assigner and the order look into names_, which is in its place before they are made.
 DirectoryListing::DirectoryListing(NameBlock names, const GivenAliases* given,
                                    const StoredNames* stored)
     : names_(std::move(names)),
-      entries_(SortedEntries(names_)),
-      assigner_(entries_, given, StoredByEntry(entries_, stored)),
+      order_(names_.Count()),
+      assigner_(names_, given, StoredByEntry(names_, stored)),
       fatVolume_(stored != nullptr) {
-    order_.reserve(entries_.size());
-    for (bool directories : {true, false})
-        for (std::size_t i = 0; i < entries_.size(); ++i)
-            if ((entries_[i].kind == DT_DIR) == directories)
-                order_.push_back(static_cast<std::uint32_t>(i));
-    // The entries hold what the block's index told.
-    std::vector<std::uint32_t>().swap(names_.starts);
-    std::vector<std::uint8_t>().swap(names_.kinds);
+    auto directories = static_cast<std::uint32_t>(
+        std::count(names_.kinds.begin(), names_.kinds.end(), std::uint8_t{DT_DIR}));
+    std::uint32_t directory = 0;
+    std::uint32_t other = directories;
+    for (std::size_t i = 0; i < names_.Count(); ++i)
+        order_[names_.kinds[i] == DT_DIR ? directory++ : other++] = static_cast<std::uint32_t>(i);
+    directories_ = {0, directories, 0};
+    others_ = {directories, static_cast<std::uint32_t>(names_.Count()), 0};
 }
 
-const ListedEntry& DirectoryListing::Reported(std::size_t position) const {
-    std::uint32_t at = order_[position];
-    assigner_.Assign(at);
-    return entries_[at];
+ListedEntry DirectoryListing::EntryAt(std::uint32_t index) const {
+    return {names_.Name(index), assigner_.Alias(index), names_.kinds[index]};
 }
 
-const ListedEntry* DirectoryListing::Find(std::string_view component) const {
-    assigner_.AssignFirst(entries_.size());
+ListedEntry DirectoryListing::Reported(std::size_t position) const {
+    SortedRun& run = position < directories_.end ? directories_ : others_;
+    run.SortFirst(position - run.begin + 1, order_, names_);
+    return EntryAt(order_[position]);
+}
+
+std::optional<ListedEntry> DirectoryListing::Find(std::string_view component) const {
+    assigner_.AssignAll();
     std::string upper = UpperComponent(component);
     // The best match so far: 0 the exact short name, 1 the exact host name, 2 the short name
-    // in any case, 3 the host name in any case.
-    const ListedEntry* best = nullptr;
+    // in any case, 3 the host name in any case; of equal ones the first in sorted order.
+    std::optional<ListedEntry> best;
     int bestRank = 4;
     std::string cp437;
-    for (const ListedEntry& e : entries_) {
+    for (std::uint32_t i = 0; i < names_.Count(); ++i) {
+        ListedEntry e = EntryAt(i);
         if (e.alias.Empty()) continue;
+        // Names given one alias by listings of different times share it.
         int rank = e.alias.View() == component ? 0 : e.alias.View() == upper ? 2 : 4;
-        if (rank == 0) return &e;
         // A host name is never shorter in bytes than in code page 437.
         if (rank > 1 && e.hostName.size() >= component.size() && NameToCp437(e.hostName, cp437)) {
             if (cp437 == component)
@@ -194,22 +126,22 @@ const ListedEntry* DirectoryListing::Find(std::string_view component) const {
             else if (rank > 3 && cp437.size() == upper.size() && UpperComponent(cp437) == upper)
                 rank = 3;
         }
-        bool earlierTwin = rank == 3 && bestRank == 3 && e.hostName < best->hostName;
-        if (rank < bestRank || earlierTwin) {
-            best = &e;
+        if (rank < bestRank || (rank == bestRank && rank < 4 && e.hostName < best->hostName)) {
+            best = e;
             bestRank = rank;
         }
     }
     return best;
 }
 
-const ListedEntry* DirectoryListing::FindHostName(std::string_view hostName) const {
-    auto it =
-        std::lower_bound(entries_.begin(), entries_.end(), hostName,
-                         [](const ListedEntry& e, std::string_view n) { return e.hostName < n; });
-    if (it == entries_.end() || it->hostName != hostName) return nullptr;
-    assigner_.Assign(static_cast<std::size_t>(it - entries_.begin()));
-    return it->alias.Empty() ? nullptr : &*it;
+std::optional<ListedEntry> DirectoryListing::FindHostName(std::string_view hostName) const {
+    for (std::uint32_t i = 0; i < names_.Count(); ++i) {
+        if (names_.Name(i) != hostName) continue;
+        ListedEntry e = EntryAt(i);
+        if (e.alias.Empty()) return std::nullopt;
+        return e;
+    }
+    return std::nullopt;
 }
 
 int ListingCache::Get(const std::string& path, const GivenAliases* given,

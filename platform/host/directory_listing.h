@@ -8,17 +8,25 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/dos_types.h"
 #include "platform/host/host_file_system.h"
+#include "platform/host/name_order.h"
 #include "platform/host/short_names.h"
 
 namespace platform::host {
 
-using ListedEntry = NamedEntry;
+// One entry of a listing: its host name, its short name (empty when none was free) and the kind
+// the directory reports for it (a d_type; a link as the kind of its target).
+struct ListedEntry {
+    std::string_view hostName;
+    DosName alias;
+    std::uint8_t kind = 0;
+};
 
 class DirectoryListing {
   public:
@@ -30,17 +38,18 @@ class DirectoryListing {
     DirectoryListing(const DirectoryListing&) = delete;
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
-    std::size_t Count() const { return entries_.size(); }
+    std::size_t Count() const { return names_.Count(); }
     // The entries in the order of the search: the directories, then the others, each group
-    // sorted by host name. Short names are worked out as far as the search reaches.
-    const ListedEntry& Reported(std::size_t position) const;
+    // sorted by host name. They are put in order, and their short names worked out, only as far
+    // as the search reaches.
+    ListedEntry Reported(std::size_t position) const;
     // The entry a DOS path component names. The exact text first, case included: a short name,
     // else a host name (one that code page 437 holds whole); then a short name in any case,
     // then a host name in any case (the first in sorted order among names that differ only in
-    // case). Null when there is none.
-    const ListedEntry* Find(std::string_view component) const;
-    // The entry of exactly this host name.
-    const ListedEntry* FindHostName(std::string_view hostName) const;
+    // case). None when there is none.
+    std::optional<ListedEntry> Find(std::string_view component) const;
+    // The entry of exactly this host name, where it has a short name.
+    std::optional<ListedEntry> FindHostName(std::string_view hostName) const;
     // The directory as it was read, while it is held open: its entries are examined in it.
     const OwnedFd& Directory() const { return names_.directory; }
     // Whether the directory is on a FAT volume (it told its stored short names): its entries'
@@ -48,9 +57,13 @@ class DirectoryListing {
     bool OnFatVolume() const { return fatVolume_; }
 
   private:
-    NameBlock names_;  // the entries' host names look into it; holds the directory open
-    std::vector<ListedEntry> entries_;
-    std::vector<std::uint32_t> order_;  // of the search: indexes into entries_
+    ListedEntry EntryAt(std::uint32_t index) const;
+
+    NameBlock names_;
+    // Indexes into names_ in the order of the search, each group sorted as far as it was read.
+    mutable std::vector<std::uint32_t> order_;
+    mutable SortedRun directories_;
+    mutable SortedRun others_;
     mutable ShortNameAssigner assigner_;
     bool fatVolume_;
 };

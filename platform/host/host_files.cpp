@@ -73,9 +73,9 @@ std::string HostHome() {
 // siblings are not known, only the aliases given there before.
 DosName AliasAlone(const GivenAliases& given, const std::string& hostName) {
     if (const DosName* alias = given.AliasOf(hostName)) return *alias;
-    std::vector<NamedEntry> alone = {{hostName, DosName(), 0, MayBe83(hostName)}};
-    AssignShortNames(alone, &given);
-    return alone.front().alias;
+    NameBlock alone;
+    alone.Add(hostName, DT_UNKNOWN);
+    return ShortNameAssigner(alone, &given).Alias(0);
 }
 
 }  // namespace
@@ -192,9 +192,9 @@ int HostFiles::AliasUnlisted(GivenAliases& given, const std::string& hostDir,
 }
 
 // The entry found in a listing, with the alias it has there, which is given now.
-int HostFiles::GiveListed(GivenAliases& given, const ListedEntry* entry, std::string& hostName,
-                          DosName& alias) {
-    if (entry == nullptr) return ENOENT;
+int HostFiles::GiveListed(GivenAliases& given, const std::optional<ListedEntry>& entry,
+                          std::string& hostName, DosName& alias) {
+    if (!entry) return ENOENT;
     hostName = entry->hostName;
     alias = entry->alias;
     if (alias.Empty()) return ENOENT;
@@ -236,11 +236,11 @@ int HostFiles::AliasOf(const std::string& hostDir, std::string& hostName, DosNam
     int error = Listing(hostDir, listing);
     if (error == EACCES) return AliasUnlisted(given, hostDir, hostName, alias);
     if (error != 0) return error;
-    const ListedEntry* entry = listing->FindHostName(hostName);
+    std::optional<ListedEntry> entry = listing->FindHostName(hostName);
     // FAT finds a name in any case, or by its short name (a working directory entered so keeps
     // that text): the entry it finds is the one the listing names.
     std::string cp437;
-    if (entry == nullptr && listing->OnFatVolume() && NameToCp437(hostName, cp437))
+    if (!entry && listing->OnFatVolume() && NameToCp437(hostName, cp437))
         entry = listing->Find(cp437);
     return GiveListed(given, entry, hostName, alias);
 }
@@ -361,7 +361,7 @@ std::uint16_t HostFiles::FindNext(SearchRec& rec) {
             if (ReportDotEntry(search, position == 0 ? "." : "..", rec)) return 0;
             continue;
         }
-        const ListedEntry& entry = listing.Reported(position - dotEntries);
+        const ListedEntry entry = listing.Reported(position - dotEntries);
         if (entry.alias.Empty() || !MatchesMask(entry.alias.View(), search.pattern)) continue;
         // Dangling and looping links were found out when listed.
         if (entry.kind == kUnreachable) continue;

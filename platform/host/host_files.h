@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -116,8 +117,8 @@ class HostFiles : public DosFiles, public HostPaths {
                         const std::string& hostName, DosName& alias);
     int AliasUnlisted(GivenAliases& given, const std::string& hostDir, const std::string& hostName,
                       DosName& alias);
-    static int GiveListed(GivenAliases& given, const ListedEntry* entry, std::string& hostName,
-                          DosName& alias);
+    static int GiveListed(GivenAliases& given, const std::optional<ListedEntry>& entry,
+                          std::string& hostName, DosName& alias);
     // Searches hold no listing any more; one that goes on reads its directory again.
     void ReleaseListings();
 

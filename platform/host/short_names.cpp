@@ -117,6 +117,15 @@ Basis BasisOf(std::string_view hostName, std::size_t baseLimit = kBaseLength) {
     return basis;
 }
 
+// A name in code page 437 of at most twelve characters in upper case.
+DosName UpperForm(std::string_view cp437) {
+    std::array<char, kBaseLength + 1 + kExtensionLength> upper{};
+    std::size_t length = std::min(cp437.size(), upper.size());
+    std::transform(cp437.begin(), cp437.begin() + static_cast<std::ptrdiff_t>(length),
+                   upper.begin(), UpperNameChar);
+    return DosName(std::string_view(upper.data(), length));
+}
+
 }  // namespace
 
 bool NameToCp437(std::string_view hostName, std::string& out) {
@@ -144,6 +153,10 @@ KeyTable::Key KeyTable::Packed(std::string_view text) {
     std::memcpy(&key.low, bytes.data(), sizeof key.low);
     std::memcpy(&key.high, bytes.data() + sizeof key.low, sizeof key.high);
     return key;
+}
+
+KeyTable::Key KeyTable::Digest(std::string_view text) {
+    return {std::hash<std::string_view>()(text), static_cast<std::uint32_t>(text.size())};
 }
 
 // Every bit of the key reaches the low bits that pick the slot: aliases of one form differ only
@@ -190,13 +203,9 @@ std::uint32_t& KeyTable::Value(const Key& key, std::uint32_t first) {
     return slots_[i].value;
 }
 
-KeyTable::Key GivenAliases::HostKey(std::string_view hostName) {
-    return {std::hash<std::string_view>()(hostName), static_cast<std::uint32_t>(hostName.size())};
-}
-
 const DosName* GivenAliases::AliasOf(std::string_view hostName) const {
     const std::uint32_t* index = byHost_.Find(
-        HostKey(hostName), [&](std::uint32_t i) { return NameOf(given_[i]) == hostName; });
+        KeyTable::Digest(hostName), [&](std::uint32_t i) { return NameOf(given_[i]) == hostName; });
     return index ? &given_[*index].alias : nullptr;
 }
 
@@ -214,7 +223,7 @@ DosName GivenAliases::Give(std::string_view hostName, const DosName& alias) {
     given_.push_back({static_cast<std::uint32_t>(names_.size()),
                       static_cast<std::uint32_t>(hostName.size()), alias});
     names_ += hostName;
-    byHost_.Add(HostKey(hostName), index);
+    byHost_.Add(KeyTable::Digest(hostName), index);
     // Two names may have been given one alias by listings of different times: the first keeps
     // it.
     if (HostNameOf(alias.View()).empty()) byAlias_.Add(KeyTable::Packed(alias.View()), index);
@@ -260,40 +269,83 @@ bool OwnShortName(std::string_view hostName, DosName& alias, std::vector<std::st
     return true;
 }
 
-ShortNameAssigner::ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given,
+ShortNameAssigner::ShortNameAssigner(const NameBlock& names, const GivenAliases* given,
                                      std::span<const std::string_view> stored)
-    : sorted_(sorted), given_(given && !given->Empty() ? given : nullptr), done_(sorted.size()) {
-    if (given_) {
-        for (std::size_t i = 0; i < sorted_.size(); ++i) {
-            if (const DosName* alias = given_->AliasOf(sorted_[i].hostName)) {
-                sorted_[i].alias = *alias;
-                done_[i] = true;
-            }
-        }
-    }
+    : names_(names), given_(given && !given->Empty() ? given : nullptr), slots_(names.Count()) {
     if (!stored.empty()) TakeStored(stored);
-    // The 8.3 names in their upper-case form, each name converted once.
-    struct Candidate {
-        std::uint32_t index;
-        bool upper;  // the name is its own upper-case form
-        DosName alias;
-    };
-    std::vector<Candidate> candidates;
-    for (std::size_t i = 0; i < sorted_.size(); ++i) {
-        if (done_[i] || !sorted_[i].mayBe83) continue;
-        if (!NameToCp437(sorted_[i].hostName, cp437_) || !Is83(cp437_)) continue;
-        std::array<char, kBaseLength + 1 + kExtensionLength> upper{};
-        std::transform(cp437_.begin(), cp437_.end(), upper.begin(), UpperNameChar);
-        std::string_view alias(upper.data(), cp437_.size());
-        candidates.push_back({static_cast<std::uint32_t>(i), alias == cp437_, DosName(alias)});
+    TakeOwnForms();
+}
+
+void ShortNameAssigner::Keep(std::size_t i, const DosName& alias) {
+    aliases_.push_back(alias);
+    slots_[i] = static_cast<std::uint32_t>(aliases_.size());
+}
+
+// A name given an alias before keeps it; no other name takes it (Free).
+bool ShortNameAssigner::KeepGiven(std::size_t i) {
+    if (given_ == nullptr) return false;
+    const DosName* alias = given_->AliasOf(names_.Name(i));
+    if (alias == nullptr) return false;
+    Keep(i, *alias);
+    return true;
+}
+
+// Of the claims to each alias, the one whose name sorts first: by the alias, its place in
+// claims.
+KeyTable ShortNameAssigner::FirstClaims(const std::vector<Claim>& claims) const {
+    KeyTable first;
+    first.Reserve(claims.size());
+    for (std::size_t c = 0; c < claims.size(); ++c) {
+        std::uint32_t& at =
+            first.Value(KeyTable::Packed(claims[c].alias.View()), static_cast<std::uint32_t>(c));
+        if (names_.Name(claims[c].index) < names_.Name(claims[at].index))
+            at = static_cast<std::uint32_t>(c);
     }
-    taken_.Reserve(candidates.size());
-    // Upper-case 8.3 names are their own short names; no two host names share one.
-    for (const Candidate& c : candidates)
-        if (c.upper) Take(c.index, c.alias);
-    // 8.3 names in other case take their upper-case form while it is free.
-    for (const Candidate& c : candidates)
-        if (!done_[c.index]) Take(c.index, c.alias);
+    return first;
+}
+
+// Every name the volume stores is taken, so that no other entry is given it; an entry whose own
+// name cannot serve (a device name, one that is no 8.3 name in code page 437, one given to
+// another name) gets a generated one. Of entries the volume gives one name, the first in sorted
+// order has it, or none does.
+void ShortNameAssigner::TakeStored(std::span<const std::string_view> stored) {
+    std::vector<Claim> claims;
+    for (std::size_t i = 0; i < stored.size() && i < slots_.size(); ++i) {
+        if (stored[i].empty() || stored[i].size() > 4 * DosName::Capacity()) continue;
+        if (!NameToCp437(stored[i], cp437_) || cp437_.size() > DosName::Capacity()) continue;
+        claims.push_back({static_cast<std::uint32_t>(i), UpperForm(cp437_)});
+    }
+    const KeyTable first = FirstClaims(claims);
+    taken_.Reserve(claims.size());
+    for (std::size_t c = 0; c < claims.size(); ++c) {
+        const Claim& claim = claims[c];
+        KeyTable::Key key = KeyTable::Packed(claim.alias.View());
+        if (*first.Find(key) != c) continue;
+        if (!KeepGiven(claim.index) && Is83(claim.alias.View()) && Take(claim.index, claim.alias))
+            continue;
+        if (!taken_.Find(key)) taken_.Add(key, 0);
+    }
+}
+
+// The 8.3 names in their upper-case form, each name converted once: the upper-case ones are
+// their own short names (no two host names share one), the others take theirs while it is free,
+// the first in sorted order of those that share it.
+void ShortNameAssigner::TakeOwnForms() {
+    std::vector<Claim> others;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        std::string_view name = names_.Name(i);
+        if (Done(i) || !MayBe83(name)) continue;
+        if (!NameToCp437(name, cp437_) || !Is83(cp437_) || KeepGiven(i)) continue;
+        DosName alias = UpperForm(cp437_);
+        if (alias.View() == cp437_)
+            Take(i, alias);
+        else
+            others.push_back({static_cast<std::uint32_t>(i), alias});
+    }
+    const KeyTable first = FirstClaims(others);
+    for (std::size_t c = 0; c < others.size(); ++c)
+        if (*first.Find(KeyTable::Packed(others[c].alias.View())) == c)
+            Take(others[c].index, others[c].alias);
 }
 
 // The first character of the basis and the extension: names whose alias forms can meet share
@@ -326,60 +378,71 @@ KeyTable::Key ShortNameAssigner::GroupOf(std::string_view hostName) {
     return KeyTable::Packed(std::string_view(key.data(), length));
 }
 
-// Every name the volume stores is taken, so that no other entry is given it; an entry whose own
-// name cannot serve (a device name, one that is no 8.3 name in code page 437, one given to
-// another name) gets a generated one.
-void ShortNameAssigner::TakeStored(std::span<const std::string_view> stored) {
-    taken_.Reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size() && i < sorted_.size(); ++i) {
-        if (stored[i].empty() || stored[i].size() > 4 * DosName::Capacity()) continue;
-        if (!NameToCp437(stored[i], cp437_) || cp437_.size() > DosName::Capacity()) continue;
-        std::array<char, kBaseLength + 1 + kExtensionLength> upper{};
-        std::transform(cp437_.begin(), cp437_.end(), upper.begin(), UpperNameChar);
-        std::string_view alias(upper.data(), cp437_.size());
-        if (!done_[i] && Is83(alias) && Take(i, DosName(alias))) continue;
-        if (!taken_.Find(KeyTable::Packed(alias))) taken_.Add(KeyTable::Packed(alias), 0);
-    }
-}
-
 bool ShortNameAssigner::Free(std::string_view alias) const {
     return !taken_.Find(KeyTable::Packed(alias)) && !(given_ && !given_->HostNameOf(alias).empty());
 }
 
 bool ShortNameAssigner::Take(std::size_t i, const DosName& alias) {
     if (!Free(alias.View())) return false;
-    sorted_[i].alias = alias;
+    Keep(i, alias);
     taken_.Add(KeyTable::Packed(alias.View()), 0);
-    done_[i] = true;
     return true;
 }
 
-void ShortNameAssigner::AssignFirst(std::size_t count) {
-    for (; next_ < std::min(count, sorted_.size()); ++next_) Assign(next_);
-}
-
-// The entries of its group before it first, in sorted order, as their forms are its forms.
-void ShortNameAssigner::Assign(std::size_t i) {
-    if (i >= sorted_.size() || done_[i]) return;
-    GroupUpTo(i + 1);
-    const std::uint32_t* group = groups_.Find(GroupOf(sorted_[i].hostName));
-    if (group == nullptr) return;
-    std::uint32_t& at = groupNext_[*group];
-    const std::vector<std::uint32_t>& members = members_[*group];
-    for (; at < members.size() && members[at] <= i; ++at) Generate(members[at]);
-}
-
-void ShortNameAssigner::GroupUpTo(std::size_t end) {
-    for (; grouped_ < end; ++grouped_) {
-        if (done_[grouped_]) continue;
-        auto fresh = static_cast<std::uint32_t>(members_.size());
-        std::uint32_t group = groups_.Value(GroupOf(sorted_[grouped_].hostName), fresh);
-        if (group == fresh) {
-            members_.emplace_back();
-            groupNext_.push_back(0);
-        }
-        members_[group].push_back(static_cast<std::uint32_t>(grouped_));
+// The members of each group side by side in block order, the groups in the order they were met.
+void ShortNameAssigner::MakeGroups() {
+    grouped_ = true;
+    constexpr std::uint32_t kNone = 0xFFFF'FFFF;
+    std::vector<std::uint32_t> groupOf(slots_.size(), kNone);
+    std::vector<std::uint32_t> sizes;
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        if (Done(i)) continue;
+        auto fresh = static_cast<std::uint32_t>(sizes.size());
+        std::uint32_t group = groupKeys_.Value(GroupOf(names_.Name(i)), fresh);
+        if (group == fresh) sizes.push_back(0);
+        ++sizes[group];
+        groupOf[i] = group;
     }
+    groups_.resize(sizes.size());
+    std::uint32_t begin = 0;
+    for (std::size_t g = 0; g < sizes.size(); ++g) {
+        groups_[g].members = {begin, begin, 0};
+        begin += sizes[g];
+    }
+    members_.resize(begin);
+    for (std::size_t i = 0; i < groupOf.size(); ++i)
+        if (groupOf[i] != kNone)
+            members_[groups_[groupOf[i]].members.end++] = static_cast<std::uint32_t>(i);
+}
+
+// The entries of its group that sort before it first, in sorted order, as their forms are its
+// forms.
+DosName ShortNameAssigner::Alias(std::size_t i) {
+    if (Done(i) || KeepGiven(i)) return Worked(i);
+    if (!grouped_) MakeGroups();
+    Group& group = groups_[*groupKeys_.Find(GroupOf(names_.Name(i)))];
+    SortedRun& run = group.members;
+    const std::string_view name = names_.Name(i);
+    while (run.sorted < run.Size() &&
+           (run.sorted == 0 || names_.Name(members_[run.begin + run.sorted - 1]) < name))
+        run.SortFirst(run.sorted + 1, members_, names_);
+    for (; group.next < run.sorted && !Done(i); ++group.next)
+        Generate(members_[run.begin + group.next]);
+    return Worked(i);
+}
+
+void ShortNameAssigner::AssignAll() {
+    if (!grouped_) MakeGroups();
+    for (Group& group : groups_) {
+        group.members.SortFirst(group.members.Size(), members_, names_);
+        for (; group.next < group.members.Size(); ++group.next)
+            Generate(members_[group.members.begin + group.next]);
+    }
+}
+
+DosName ShortNameAssigner::AliasInTurn(std::size_t i) {
+    Generate(i);
+    return Worked(i);
 }
 
 // Everything else: the basis with the smallest free "~N". The tail of N's digits cuts the
@@ -387,13 +450,14 @@ void ShortNameAssigner::GroupUpTo(std::size_t end) {
 // smallest number not yet seen taken. Taken names never come free, so a form's count only goes
 // up, and two forms never make the same alias: the work is linear.
 void ShortNameAssigner::Generate(std::size_t i) {
-    const Basis basis = BasisOf(sorted_[i].hostName);
+    if (Done(i) || KeepGiven(i)) return;
+    const Basis basis = BasisOf(names_.Name(i));
     // The extension of the form and of the alias, with its dot.
     std::array<char, 1 + kExtensionLength> ext{'.'};
     std::copy(basis.ext.begin(), basis.ext.begin() + basis.extLength, ext.begin() + 1);
     const std::size_t extLength = basis.extLength == 0 ? 0 : 1 + basis.extLength;
     std::uint32_t first = 1;
-    for (std::size_t digits = 1; digits <= kMaxTailDigits && !done_[i]; ++digits) {
+    for (std::size_t digits = 1; digits <= kMaxTailDigits; ++digits) {
         std::uint32_t last = first * 10 - 1;
         std::size_t cut = std::min(basis.baseLength, kBaseLength - 1 - digits);
         // The form: the cut basis in the low number (no NUL in a basis, so the padding
@@ -415,18 +479,14 @@ void ShortNameAssigner::Generate(std::size_t i) {
             for (std::size_t at = tailEnd; at > cut + 1; rest /= 10)
                 alias[--at] = static_cast<char>('0' + rest % 10);
             if (Free(text)) {
-                sorted_[i].alias = DosName(text);
-                done_[i] = true;
+                Keep(i, DosName(text));
                 ++n;
-                break;
+                return;
             }
         }
         first *= 10;
     }
-}
-
-void AssignShortNames(std::vector<NamedEntry>& sorted, const GivenAliases* given) {
-    ShortNameAssigner(sorted, given).AssignFirst(sorted.size());
+    slots_[i] = kNoAlias;
 }
 
 }  // namespace platform::host

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/dos_types.h"
+#include "platform/host/host_file_system.h"
+#include "platform/host/name_order.h"
 
 namespace platform::host {
 
@@ -34,6 +36,8 @@ class KeyTable {
     };
     // The key of a text of at most twelve bytes none of which is NUL (an alias, a form).
     static Key Packed(std::string_view text);
+    // The key of a text of any length (a host name): a digest, which texts may share.
+    static Key Digest(std::string_view text);
 
     // The value of the key, or null. For a key that is only a digest of a longer text, `same`
     // tells which of the values under it is the one looked for.
@@ -94,7 +98,6 @@ class GivenAliases {
         std::uint32_t length;  // of the host name
         DosName alias;
     };
-    static KeyTable::Key HostKey(std::string_view hostName);
     std::string_view NameOf(const Given& given) const {
         return std::string_view(names_).substr(given.start, given.length);
     }
@@ -104,15 +107,6 @@ class GivenAliases {
     // Indexes into given_: by a digest of the host name, and by the alias.
     KeyTable byHost_;
     KeyTable byAlias_;
-};
-
-// One host name of a directory with its short name (empty when none was free) and the kind the
-// directory reports for it (a d_type; a link as the kind of its target).
-struct NamedEntry {
-    std::string_view hostName;
-    DosName alias;
-    std::uint8_t kind = 0;
-    bool mayBe83 = true;  // MayBe83(hostName), found out where the name is read anyway
 };
 
 // Whether a host name is short enough to be an 8.3 name: at most 12 characters.
@@ -125,55 +119,78 @@ bool MayBe83(std::string_view hostName);
 // for one with too many twins to look each up.
 bool OwnShortName(std::string_view hostName, DosName& alias, std::vector<std::string>& rivals);
 
-// Gives short names to a directory's entries, sorted by host name (bytewise, no two alike): the
-// names given before, those the volume stores and the 8.3 names at once, the others on demand,
-// as a listing needs them. A generated name depends only on the entries before it whose bases
-// begin with the same character and that have the same extension: only those are worked out
-// first. The entries stay in place while it works.
+// Gives short names to the entries of a directory's block of names (no two alike, in any order).
+// An alias depends only on that set of names and on the aliases given before: a name given one
+// keeps it, and no other name takes one. Upper-case 8.3 names keep themselves; 8.3 names in
+// other case take the upper-case form while it is free (the first in sorted order); every other
+// name gets its basis and the smallest free "~N", in sorted order. The names given before, those
+// the volume stores and the 8.3 names are worked out at once, the others as they are asked for:
+// a generated name depends only on the entries before it whose bases begin with the same
+// character and that have the same extension, so only those are put in order and worked out
+// first.
 class ShortNameAssigner {
   public:
-    // `stored` is empty, or holds for each entry the short name its volume stores for it as the
-    // driver reports it ("" for none): that is its alias, in upper case, unless it is a device
-    // name, not an 8.3 name or given to another; no other entry is given it.
-    ShortNameAssigner(std::vector<NamedEntry>& sorted, const GivenAliases* given,
+    // `names` outlives the assigner. `stored` is empty, or holds for each entry the short name
+    // its volume stores for it as the driver reports it ("" for none): that is its alias, in
+    // upper case, unless it is a device name, not an 8.3 name or given to another; no other
+    // entry is given it.
+    ShortNameAssigner(const NameBlock& names, const GivenAliases* given,
                       std::span<const std::string_view> stored = {});
-    // Every entry before `count` has its alias (or none, when none was free).
-    void AssignFirst(std::size_t count);
-    // The entry at `i` has its alias (or none).
-    void Assign(std::size_t i);
+    // The alias of the entry at `i` (empty when none was free).
+    DosName Alias(std::size_t i);
+    // Every entry has its alias.
+    void AssignAll();
+    // The alias of the entry at `i` from the aliases worked out so far: the one Alias gives
+    // only where every entry that sorts before it has its own, as in a walk through the names
+    // in sorted order.
+    DosName AliasInTurn(std::size_t i);
 
   private:
+    // Of an entry: not worked out yet, worked out without a free alias, or 1 + its place in
+    // aliases_.
+    static constexpr std::uint32_t kUnassigned = 0;
+    static constexpr std::uint32_t kNoAlias = 0xFFFF'FFFF;
+    struct Claim {
+        std::uint32_t index;
+        DosName alias;
+    };
+    struct Group {
+        SortedRun members;       // in members_
+        std::uint32_t next = 0;  // of the sorted members, the first not worked out
+    };
+
     static KeyTable::Key GroupOf(std::string_view hostName);
-    // Every entry before `end` left for a generated name is in its group.
-    void GroupUpTo(std::size_t end);
+    bool Done(std::size_t i) const { return slots_[i] != kUnassigned; }
+    DosName Worked(std::size_t i) const {
+        return slots_[i] == kNoAlias ? DosName() : aliases_[slots_[i] - 1];
+    }
+    void Keep(std::size_t i, const DosName& alias);
+    bool KeepGiven(std::size_t i);
+    // Every entry left for a generated name in its group.
+    void MakeGroups();
     void Generate(std::size_t i);
     bool Free(std::string_view alias) const;
     bool Take(std::size_t i, const DosName& alias);
+    KeyTable FirstClaims(const std::vector<Claim>& claims) const;
     void TakeStored(std::span<const std::string_view> stored);
+    void TakeOwnForms();
 
-    std::vector<NamedEntry>& sorted_;
+    const NameBlock& names_;
     const GivenAliases* given_;  // null when the directory has given none
-    std::vector<bool> done_;
+    std::vector<std::uint32_t> slots_;
+    std::vector<DosName> aliases_;
     // Aliases of the 8.3 names and the names the volume stores; generated ones cannot meet each
     // other.
     KeyTable taken_;
     // The next number to try for each alias form (cut basis, extension, digit count).
     KeyTable nextOfForm_;
-    // The entries left for generated names before grouped_, by group, each group in sorted
-    // order with its next to work out at groupNext_[g]; the groups by their key (GroupOf).
-    KeyTable groups_;
-    std::vector<std::vector<std::uint32_t>> members_;
-    std::vector<std::uint32_t> groupNext_;
-    std::size_t grouped_ = 0;
-    std::size_t next_ = 0;
+    // The entries left for generated names, by group, the groups by their key (GroupOf); made
+    // when the first is asked for.
+    KeyTable groupKeys_;
+    std::vector<Group> groups_;
+    std::vector<std::uint32_t> members_;
+    bool grouped_ = false;
     std::string cp437_;  // a working buffer
 };
-
-// Gives each entry its short name. The entries are sorted by host name (bytewise, no two
-// alike); an alias depends only on that set of names and on the aliases given before: a name
-// given one keeps it, and no other name takes one. Upper-case 8.3 names keep themselves; 8.3
-// names in other case take the upper-case form while it is free (in sorted order); every other
-// name gets its basis and the smallest free "~N".
-void AssignShortNames(std::vector<NamedEntry>& sorted, const GivenAliases* given);
 
 }  // namespace platform::host

@@ -119,19 +119,22 @@ TEST(ShortNames, EveryAliasLeadsBackToItsOwnHostEntry) {
     DirectoryListing listing(Block(MixedDirectory()), nullptr);
     std::set<std::string> seen;
     for (std::size_t i = 0; i < listing.Count(); ++i) {
-        const platform::host::ListedEntry& entry = listing.Reported(i);
+        const platform::host::ListedEntry entry = listing.Reported(i);
         std::string alias(entry.alias.View());
         ASSERT_FALSE(alias.empty()) << entry.hostName;
         EXPECT_TRUE(seen.insert(alias).second) << "alias given twice: " << alias;
         EXPECT_LE(alias.size(), 12u);
-        const auto* found = listing.Find(alias);
-        ASSERT_NE(found, nullptr) << alias;
+        const auto found = listing.Find(alias);
+        ASSERT_TRUE(found) << alias;
         EXPECT_EQ(found->hostName, entry.hostName);
         std::string lower = alias;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         // In small letters too, unless that is the exact name of another entry.
-        const auto* exact = listing.FindHostName(lower);
-        EXPECT_EQ(listing.Find(lower), exact ? exact : found) << "in small letters: " << alias;
+        const auto exact = listing.FindHostName(lower);
+        const auto inSmall = listing.Find(lower);
+        ASSERT_TRUE(inSmall) << "in small letters: " << alias;
+        EXPECT_EQ(inSmall->hostName, (exact ? exact : found)->hostName)
+            << "in small letters: " << alias;
     }
 }
 
@@ -160,12 +163,12 @@ TEST(ShortNames, AComponentNamesTheEntryThatMatchesItBest) {
         {"__.TXT", nullptr},
     };
     for (auto [component, hostName] : cases) {
-        const auto* found = listing.Find(component);
+        const auto found = listing.Find(component);
         if (hostName == nullptr) {
-            EXPECT_EQ(found, nullptr) << component;
+            EXPECT_FALSE(found) << component;
             continue;
         }
-        ASSERT_NE(found, nullptr) << component;
+        ASSERT_TRUE(found) << component;
         EXPECT_EQ(found->hostName, hostName) << component;
     }
 }
@@ -210,8 +213,8 @@ TEST(ShortNames, OnAFatVolumeAnEntrysStoredNameIsItsAlias) {
     stored.Add("gone meanwhile.txt", "GONEME~1.TXT");
     DirectoryListing listing(std::move(names), nullptr, &stored);
     for (const Entry& e : entries) {
-        const auto* entry = listing.FindHostName(e.hostName);
-        ASSERT_NE(entry, nullptr) << e.hostName;
+        const auto entry = listing.FindHostName(e.hostName);
+        ASSERT_TRUE(entry) << e.hostName;
         EXPECT_EQ(entry->alias.View(), e.alias) << e.hostName;
     }
 }
@@ -227,35 +230,6 @@ TEST(ShortNames, ANameGivenBeforeKeepsItsAliasOnAFatVolume) {
     DirectoryListing listing(Block({"Report_April.pdf", "Report_August.pdf"}), &given, &stored);
     EXPECT_EQ(listing.FindHostName("Report_April.pdf")->alias.View(), "REPORT~1.PDF");
     EXPECT_EQ(listing.FindHostName("Report_August.pdf")->alias.View(), "REPORT~3.PDF");
-}
-
-// Entries given their names one at a time, in any order (as a listing reports them, the
-// directories first), get those that working through the whole directory in order gives, on
-// random directories whose bases meet in their cut forms and need tails of two digits.
-TEST(ShortNames, AnyOrderOfAskingGivesTheNamesOfTheWholeDirectory) {
-    std::mt19937 random(5);
-    const std::vector<std::string> stems = {"Document", "Documents", "DocuMEXX", "D",        "d.o",
-                                            "Docume",   "report",    "Re port",  ".profile", "x"};
-    const std::vector<std::string> extensions = {"", ".txt", ".TXT", ".tx", ".c.txt", ".jpeg"};
-    for (int round = 0; round < 40; ++round) {
-        std::set<std::string> unique;
-        for (int i = 0; i < 150; ++i)
-            unique.insert(stems[random() % stems.size()] + std::to_string(random() % 40) +
-                          extensions[random() % extensions.size()]);
-        std::vector<platform::host::NamedEntry> whole, asked;
-        for (const std::string& name : unique)
-            whole.push_back({name, platform::DosName(), 0, platform::host::MayBe83(name)});
-        asked = whole;
-        platform::host::AssignShortNames(whole, nullptr);
-        platform::host::ShortNameAssigner assigner(asked, nullptr);
-        std::vector<std::size_t> order(asked.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::shuffle(order.begin(), order.end(), random);
-        for (std::size_t i : order) {
-            assigner.Assign(i);
-            EXPECT_EQ(asked[i].alias.View(), whole[i].alias.View()) << whole[i].hostName;
-        }
-    }
 }
 
 // An 8.3 name's alias found from its case twins alone is the one the whole directory gives it,
