@@ -71,7 +71,21 @@ int PosixFileSystem::LinkStatus(const std::string& path, struct stat& status) {
     return lstat(path.c_str(), &status) == 0 ? 0 : errno;
 }
 
+namespace {
+
+// The FAT driver mounts only block devices, whose numbers never have major 0; a network, FUSE
+// or memory file system has an anonymous device of major 0. Its status is known without asking
+// the file system itself, which over sshfs costs a round trip on the wire (0.7 ms on loopback),
+// where a status usually comes from the kernel's cache.
+bool MayBeFat(const struct stat& status) {
+    return major(status.st_dev) != 0;
+}
+
+}  // namespace
+
 bool PosixFileSystem::StoresShortNames(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !MayBeFat(status)) return false;
     struct statfs info {};
     return statfs(path.c_str(), &info) == 0 && info.f_type == MSDOS_SUPER_MAGIC;
 }
@@ -166,13 +180,14 @@ int PosixFileSystem::StoredShortNames(const OwnedFd& directory, const std::strin
     names = StoredNames();
     // Only the FAT driver is asked: another file system's driver (a FUSE one) might take the
     // request for one of its own.
-    struct statfs info {};
     if (directory.Get() < 0) return ENOTTY;
+    struct stat status {};
+    if (fstat(directory.Get(), &status) != 0) return errno;
+    if (!MayBeFat(status)) return ENOTTY;
+    struct statfs info {};
     if (fstatfs(directory.Get(), &info) != 0) return errno;
     if (info.f_type != MSDOS_SUPER_MAGIC) return ENOTTY;
     // The mount's options tell the charset of the names.
-    struct stat status {};
-    if (fstat(directory.Get(), &status) != 0) return errno;
     for (const MountEntry& mount : ParseMountInfo(ReadMountInfo())) {
         if (mount.major != major(status.st_dev) || mount.minor != minor(status.st_dev)) continue;
         if (std::string charset = FatNameCharset(mount); !charset.empty()) names.charset = charset;

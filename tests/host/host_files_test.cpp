@@ -50,6 +50,7 @@ class SeamFileSystem : public PosixFileSystem {
     int listings = 0;
     std::atomic<int> entryStatusCalls = 0;
     std::size_t askedAtOnce = 0;
+    int mountFlagsAsked = 0;
     // By directory: host name and stored short name of each entry.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> storedNames;
     std::map<std::string, std::string> storedCharsets;     // by directory; UTF-8 unless given
@@ -108,6 +109,10 @@ class SeamFileSystem : public PosixFileSystem {
         auto it = volumeAttributes.find(path + "/" + std::string(name));
         attributes = it == volumeAttributes.end() ? 0 : it->second;
         return 0;
+    }
+    bool MountedReadOnly(const std::string& path) override {
+        ++mountFlagsAsked;
+        return PosixFileSystem::MountedReadOnly(path);
     }
     bool StoresShortNames(const std::string& path) override {
         return storedNames.count(path) != 0 || PosixFileSystem::StoresShortNames(path);
@@ -191,14 +196,17 @@ TEST_F(HostFilesTest, OnlyTheBitsAskedForAreExamined) {
         SCOPED_TRACE(unknownKinds ? "kinds untold" : "kinds told");
         fs.unknownKinds = unknownKinds;
         fs.entryStatusCalls = 0;
+        fs.mountFlagsAsked = 0;
         std::map<std::string, int> found;
         SearchRec rec;
         auto files = Open();
         for (std::uint16_t e = files->FindFirst("*.*", 0x37, rec, attr::kDirectory); e == 0;
              e = files->FindNext(rec))
             found[std::string(rec.name.View())] = rec.attr & attr::kDirectory;
-        // The four links; without kinds every one of the twelve entries, once.
+        // The four links; without kinds every one of the twelve entries, once. Nor are the
+        // mount's flags asked.
         EXPECT_EQ(fs.entryStatusCalls, unknownKinds ? 12 : 4);
+        EXPECT_EQ(fs.mountFlagsAsked, 0);
         std::map<std::string, int> expected;
         for (auto [name, attributes] : List(*Open(), "*.*", 0x37))
             expected[name] = attributes & attr::kDirectory;
