@@ -1,7 +1,8 @@
 // Listing on the places the environment names (a local disk, an sshfs mount of the same tree):
 // the directory's bare reading with getdents64 (the floor), Enter at the prompt up to the table
-// the browser shows, a return with "..", and the real binary's start in a subdirectory up to its
-// first frame. bench/remote-listing sets the places
+// the browser shows (also again in a new run a moment after the last listing), a return with
+// "..", and the real binary's start in a subdirectory up to its first frame.
+// bench/remote-listing sets the places
 // up; without them the benchmark makes local fixtures of its own.
 //
 //   TORLANE_BENCH_PLACES=local=/tmp/a,sshfs=/mnt/b   each holding n<COUNT>/ and n<COUNT>/sub/
@@ -25,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -136,6 +138,27 @@ void EnterToList(benchmark::State& state, Place place, int count) {
     std::string dir = place.root + "/n" + std::to_string(count);
     for (auto _ : state) {
         state.PauseTiming();
+        auto session = std::make_unique<Session>(place.root, dir);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(EnterAndList());
+        state.PauseTiming();
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Enter -> list in a new run a little after the last listing of the same directory, as when
+// Torlane is started again there: over sshfs, within its cache time (20 s), the names come from
+// its cache without their kinds, while the kernel's own lookups (1 s) have expired.
+void EnterToListLater(benchmark::State& state, Place place, int count) {
+    std::string dir = place.root + "/n" + std::to_string(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Session first(place.root, dir);
+            EnterAndList();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         auto session = std::make_unique<Session>(place.root, dir);
         state.ResumeTiming();
         benchmark::DoNotOptimize(EnterAndList());
@@ -268,6 +291,11 @@ int main(int argc, char** argv) {
                                          count)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            benchmark::RegisterBenchmark(("EnterToListLater" + suffix).c_str(), EnterToListLater,
+                                         place, count)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(3);
             // Its timed part is short beside the listings before it: a few rounds, not as many
             // as the timed part alone would ask for.
             benchmark::RegisterBenchmark(("ReturnWithDotDot" + suffix).c_str(), ReturnWithDotDot,

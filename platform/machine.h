@@ -8,12 +8,12 @@
 #include "platform/backend.h"
 #include "platform/mouse.h"
 #include "platform/pc.h"
+#include "platform/text_screen.h"
 
 namespace platform {
 
 struct TextScreenState {
-    // Window corners, 0-based and inclusive, as the library keeps them.
-    std::uint8_t windowLeft = 0, windowTop = 0, windowRight = 79, windowBottom = 24;
+    crt::WindowBounds window;
     std::uint8_t textAttr = 0x07;
     std::uint8_t normAttr = 0x07;  // the attribute a mode set returns to
     std::uint16_t lastMode = 3;

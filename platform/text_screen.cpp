@@ -19,8 +19,8 @@ platform::Pc& Pc() {
 void NewLine() {
     auto& s = State();
     int row = Pc().CursorRow();
-    if (row >= s.windowBottom) {
-        Pc().ScrollUp(1, s.textAttr, s.windowTop, s.windowLeft, s.windowBottom, s.windowRight);
+    if (row >= s.window.bottom) {
+        Pc().ScrollUp(1, s.textAttr, s.window.top, s.window.left, s.window.bottom, s.window.right);
     } else {
         ++row;
     }
@@ -32,13 +32,13 @@ void PutChar(std::uint8_t ch) {
     auto& pc = Pc();
     switch (ch) {
         case control::kCarriageReturn:
-            pc.SetCursorPosition(pc.CursorRow(), s.windowLeft);
+            pc.SetCursorPosition(pc.CursorRow(), s.window.left);
             return;
         case control::kLineFeed:
             NewLine();
             return;
         case control::kBackspace:
-            if (pc.CursorColumn() > s.windowLeft)
+            if (pc.CursorColumn() > s.window.left)
                 pc.SetCursorPosition(pc.CursorRow(), pc.CursorColumn() - 1);
             return;
         case control::kBell:
@@ -48,8 +48,8 @@ void PutChar(std::uint8_t ch) {
             break;
     }
     pc.PutCell(pc.CursorColumn() + 1, pc.CursorRow() + 1, ch, s.textAttr);
-    if (pc.CursorColumn() >= s.windowRight) {
-        pc.SetCursorPosition(pc.CursorRow(), s.windowLeft);
+    if (pc.CursorColumn() >= s.window.right) {
+        pc.SetCursorPosition(pc.CursorRow(), s.window.left);
         NewLine();
     } else {
         pc.SetCursorPosition(pc.CursorRow(), pc.CursorColumn() + 1);
@@ -76,10 +76,7 @@ namespace {
 void AdoptMode(std::uint16_t mode) {
     auto& s = State();
     s.lastMode = mode;
-    s.windowLeft = 0;
-    s.windowTop = 0;
-    s.windowRight = platform::kColumns - 1;
-    s.windowBottom = platform::kRows - 1;
+    s.window = {};
     s.textAttr = s.normAttr;
 }
 
@@ -106,53 +103,45 @@ std::uint16_t LastMode() {
 void Window(int left, int top, int right, int bottom) {
     if (!WindowFits(left, top, right, bottom)) return;
     auto& s = State();
-    s.windowLeft = static_cast<std::uint8_t>(left - 1);
-    s.windowTop = static_cast<std::uint8_t>(top - 1);
-    s.windowRight = static_cast<std::uint8_t>(right - 1);
-    s.windowBottom = static_cast<std::uint8_t>(bottom - 1);
+    s.window = WindowBounds::Of(left, top, right, bottom);
     GotoXY(1, 1);
 }
 
 WindowCorners GetWindow() {
     auto& s = State();
-    return {static_cast<std::uint8_t>(s.windowLeft + 1), static_cast<std::uint8_t>(s.windowTop + 1),
-            static_cast<std::uint8_t>(s.windowRight + 1),
-            static_cast<std::uint8_t>(s.windowBottom + 1)};
+    return s.window.Corners();
 }
 
 void SetWindow(WindowCorners corners) {
     auto& s = State();
-    s.windowLeft = static_cast<std::uint8_t>(corners.left - 1);
-    s.windowTop = static_cast<std::uint8_t>(corners.top - 1);
-    s.windowRight = static_cast<std::uint8_t>(corners.right - 1);
-    s.windowBottom = static_cast<std::uint8_t>(corners.bottom - 1);
+    s.window = WindowBounds::Of(corners.left, corners.top, corners.right, corners.bottom);
 }
 
 void GotoXY(int x, int y) {
     auto& s = State();
-    int column = s.windowLeft + x - 1;
-    int row = s.windowTop + y - 1;
-    if (x < 1 || y < 1 || column > s.windowRight || row > s.windowBottom) return;
+    int column = s.window.left + x - 1;
+    int row = s.window.top + y - 1;
+    if (x < 1 || y < 1 || column > s.window.right || row > s.window.bottom) return;
     Pc().SetCursorPosition(row, column);
 }
 
 int WhereX() {
-    return Pc().CursorColumn() - State().windowLeft + 1;
+    return Pc().CursorColumn() - State().window.left + 1;
 }
 int WhereY() {
-    return Pc().CursorRow() - State().windowTop + 1;
+    return Pc().CursorRow() - State().window.top + 1;
 }
 
 void ClrScr() {
     auto& s = State();
-    Pc().ScrollUp(0, s.textAttr, s.windowTop, s.windowLeft, s.windowBottom, s.windowRight);
-    Pc().SetCursorPosition(s.windowTop, s.windowLeft);
+    Pc().ScrollUp(0, s.textAttr, s.window.top, s.window.left, s.window.bottom, s.window.right);
+    Pc().SetCursorPosition(s.window.top, s.window.left);
 }
 
 void ClrEol() {
     auto& s = State();
     int row = Pc().CursorRow();
-    for (int column = Pc().CursorColumn(); column <= s.windowRight; ++column)
+    for (int column = Pc().CursorColumn(); column <= s.window.right; ++column)
         Pc().PutCell(column + 1, row + 1, ' ', s.textAttr);
 }
 

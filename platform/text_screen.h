@@ -35,6 +35,23 @@ struct WindowCorners {
     std::uint8_t left, top, right, bottom;  // screen coordinates, 1-based
 };
 
+// The window as both builds of the library keep it: its corners 0-based and inclusive; by
+// default the whole screen.
+struct WindowBounds {
+    std::uint8_t left = 0, top = 0;
+    std::uint8_t right = platform::kColumns - 1, bottom = platform::kRows - 1;
+
+    // From 1-based corners that fit the screen.
+    static constexpr WindowBounds Of(int left, int top, int right, int bottom) {
+        return {static_cast<std::uint8_t>(left - 1), static_cast<std::uint8_t>(top - 1),
+                static_cast<std::uint8_t>(right - 1), static_cast<std::uint8_t>(bottom - 1)};
+    }
+    constexpr WindowCorners Corners() const {
+        return {static_cast<std::uint8_t>(left + 1), static_cast<std::uint8_t>(top + 1),
+                static_cast<std::uint8_t>(right + 1), static_cast<std::uint8_t>(bottom + 1)};
+    }
+};
+
 // Called once when the program starts: records the mode found then (a mode other than 0-3
 // and 7 becomes mode 3) and makes the whole screen the window.
 void StartUp();

@@ -18,8 +18,12 @@ constexpr int kTimeLeft = 70;
 constexpr int kTimeRight = 78;
 constexpr std::uint8_t kMousePress = 1;
 
-void WriteNumber(std::uint16_t value) {
-    crt::Write(TwoDigits(value).View());
+// Three numbers of at least two digits joined by the separator: a date or a time.
+void WriteTriple(const std::uint16_t (&numbers)[3], char separator) {
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) crt::WriteChar(static_cast<std::uint8_t>(separator));
+        crt::Write(TwoDigits(numbers[i]).View());
+    }
 }
 
 }  // namespace
@@ -44,18 +48,10 @@ void UpdateClock(std::uint8_t& second, std::uint8_t& day) {
     if (today != day) {
         day = today;
         crt::Window(kDateLeft, ClockRow, kDateRight, ClockRow);
-        WriteNumber(today);
-        crt::Write(".");
-        WriteNumber(month);
-        crt::Write(".");
-        WriteNumber(year);
+        WriteTriple({today, month, year}, '.');
     }
     crt::Window(kTimeLeft, ClockRow, kTimeRight, ClockRow);
-    WriteNumber(hour);
-    crt::Write(":");
-    WriteNumber(minute);
-    crt::Write(":");
-    WriteNumber(now);
+    WriteTriple({hour, minute, now}, ':');
 
     // The window comes back as it was, without its corner move; the cursor to its old cell.
     crt::Window(1, 1, 80, 25);

@@ -18,8 +18,7 @@ constexpr std::uint8_t kVideo = 0x10;
 constexpr std::uint8_t kKeyboard = 0x16;
 
 struct State {
-    // Window corners, 0-based and inclusive.
-    std::uint8_t windowLeft = 0, windowTop = 0, windowRight = 79, windowBottom = 24;
+    WindowBounds window;
     std::uint8_t textAttr = 0x07;
     std::uint8_t normAttr = 0x07;  // the attribute a mode set returns to
     std::uint16_t lastMode = kModeColour80;
@@ -50,8 +49,8 @@ void ScrollWindowUp(int lines) {
     Registers r;
     r.ax = static_cast<std::uint16_t>(0x0600 | lines);
     r.bx = static_cast<std::uint16_t>(state.textAttr << 8);
-    r.cx = static_cast<std::uint16_t>(state.windowTop << 8 | state.windowLeft);
-    r.dx = static_cast<std::uint16_t>(state.windowBottom << 8 | state.windowRight);
+    r.cx = static_cast<std::uint16_t>(state.window.top << 8 | state.window.left);
+    r.dx = static_cast<std::uint16_t>(state.window.bottom << 8 | state.window.right);
     Interrupt(kVideo, r);
 }
 
@@ -62,7 +61,7 @@ void PutCell(Cursor at, std::uint8_t ch) {
 }
 
 void NewLine(Cursor& at) {
-    if (at.row >= state.windowBottom)
+    if (at.row >= state.window.bottom)
         ScrollWindowUp(1);
     else
         ++at.row;
@@ -72,13 +71,13 @@ void NewLine(Cursor& at) {
 void PutChar(Cursor& at, std::uint8_t ch) {
     switch (ch) {
         case control::kCarriageReturn:
-            at.column = state.windowLeft;
+            at.column = state.window.left;
             return;
         case control::kLineFeed:
             NewLine(at);
             return;
         case control::kBackspace:
-            if (at.column > state.windowLeft) --at.column;
+            if (at.column > state.window.left) --at.column;
             return;
         case control::kBell: {
             Registers r;
@@ -90,8 +89,8 @@ void PutChar(Cursor& at, std::uint8_t ch) {
             break;
     }
     PutCell(at, ch);
-    if (at.column >= state.windowRight) {
-        at.column = state.windowLeft;
+    if (at.column >= state.window.right) {
+        at.column = state.window.left;
         NewLine(at);
     } else {
         ++at.column;
@@ -122,10 +121,7 @@ void CheckForBreak() {
 
 void AdoptMode(std::uint16_t mode) {
     state.lastMode = mode;
-    state.windowLeft = 0;
-    state.windowTop = 0;
-    state.windowRight = 79;
-    state.windowBottom = 24;
+    state.window = {};
     state.textAttr = state.normAttr;
 }
 
@@ -162,49 +158,40 @@ std::uint16_t LastMode() {
 
 void Window(int left, int top, int right, int bottom) {
     if (!WindowFits(left, top, right, bottom)) return;
-    state.windowLeft = static_cast<std::uint8_t>(left - 1);
-    state.windowTop = static_cast<std::uint8_t>(top - 1);
-    state.windowRight = static_cast<std::uint8_t>(right - 1);
-    state.windowBottom = static_cast<std::uint8_t>(bottom - 1);
+    state.window = WindowBounds::Of(left, top, right, bottom);
     GotoXY(1, 1);
 }
 
 WindowCorners GetWindow() {
-    return {static_cast<std::uint8_t>(state.windowLeft + 1),
-            static_cast<std::uint8_t>(state.windowTop + 1),
-            static_cast<std::uint8_t>(state.windowRight + 1),
-            static_cast<std::uint8_t>(state.windowBottom + 1)};
+    return state.window.Corners();
 }
 
 void SetWindow(WindowCorners corners) {
-    state.windowLeft = static_cast<std::uint8_t>(corners.left - 1);
-    state.windowTop = static_cast<std::uint8_t>(corners.top - 1);
-    state.windowRight = static_cast<std::uint8_t>(corners.right - 1);
-    state.windowBottom = static_cast<std::uint8_t>(corners.bottom - 1);
+    state.window = WindowBounds::Of(corners.left, corners.top, corners.right, corners.bottom);
 }
 
 void GotoXY(int x, int y) {
-    int column = state.windowLeft + x - 1;
-    int row = state.windowTop + y - 1;
-    if (x < 1 || y < 1 || column > state.windowRight || row > state.windowBottom) return;
+    int column = state.window.left + x - 1;
+    int row = state.window.top + y - 1;
+    if (x < 1 || y < 1 || column > state.window.right || row > state.window.bottom) return;
     SetCursor({column, row});
 }
 
 int WhereX() {
-    return GetCursor().column - state.windowLeft + 1;
+    return GetCursor().column - state.window.left + 1;
 }
 int WhereY() {
-    return GetCursor().row - state.windowTop + 1;
+    return GetCursor().row - state.window.top + 1;
 }
 
 void ClrScr() {
     ScrollWindowUp(0);
-    SetCursor({state.windowLeft, state.windowTop});
+    SetCursor({state.window.left, state.window.top});
 }
 
 void ClrEol() {
     Cursor at = GetCursor();
-    for (Cursor cell = at; cell.column <= state.windowRight; ++cell.column) PutCell(cell, ' ');
+    for (Cursor cell = at; cell.column <= state.window.right; ++cell.column) PutCell(cell, ' ');
 }
 
 std::uint8_t TextAttr() {

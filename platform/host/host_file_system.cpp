@@ -10,10 +10,13 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 
+#include "platform/host/kinds_at_once.h"
 #include "platform/host/mount_table.h"
 #include "platform/host/system_calls.h"
 
@@ -68,7 +71,21 @@ int PosixFileSystem::LinkStatus(const std::string& path, struct stat& status) {
     return lstat(path.c_str(), &status) == 0 ? 0 : errno;
 }
 
+namespace {
+
+// The FAT driver mounts only block devices, whose numbers never have major 0; a network, FUSE
+// or memory file system has an anonymous device of major 0. Its status is known without asking
+// the file system itself, which over sshfs costs a round trip on the wire (0.7 ms on loopback),
+// where a status usually comes from the kernel's cache.
+bool MayBeFat(const struct stat& status) {
+    return major(status.st_dev) != 0;
+}
+
+}  // namespace
+
 bool PosixFileSystem::StoresShortNames(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !MayBeFat(status)) return false;
     struct statfs info {};
     return statfs(path.c_str(), &info) == 0 && info.f_type == MSDOS_SUPER_MAGIC;
 }
@@ -91,15 +108,66 @@ int PosixFileSystem::EntryStatus(const OwnedFd& directory, const std::string& pa
     return fstatat(directory.Get(), terminated, &status, 0) == 0 ? 0 : errno;
 }
 
+namespace {
+
+// The kind an entry takes when examining it failed: one the user may not examine counts as a
+// file, one that leads nowhere or in a loop as unreachable.
+std::uint8_t KindAfterFailure(int error) {
+    return error == EACCES ? static_cast<std::uint8_t>(DT_REG) : kUnreachable;
+}
+
+// Where eight entries examined one after the other took this long each on average, the file
+// system answers each with a round trip (FUSE, a network; a local disk's cached status takes 1
+// to 3 us, sshfs's 100 to 250 us): the rest are asked at once. Each eight are timed, as the
+// kernel's own cache of a remote file system's entries may answer for some of them only.
+constexpr std::size_t kTimedEntries = 8;
+constexpr std::chrono::microseconds kSlowAnswer{20};
+
+}  // namespace
+
 void FileSystem::ExamineKinds(const std::string& path, NameBlock& names) {
-    for (std::size_t i = 0; i < names.Count(); ++i) {
-        if (names.kinds[i] != DT_LNK && names.kinds[i] != DT_UNKNOWN) continue;
+    std::vector<std::uint32_t> asked;
+    for (std::size_t i = 0; i < names.Count(); ++i)
+        if (names.kinds[i] == DT_LNK || names.kinds[i] == DT_UNKNOWN)
+            asked.push_back(static_cast<std::uint32_t>(i));
+    auto examine = [&](std::uint32_t i) {
         struct stat target {};
         int error = EntryStatus(names.directory, path, names.Name(i), target);
-        names.kinds[i] = error == 0        ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
-                         : error == EACCES ? static_cast<std::uint8_t>(DT_REG)
-                                           : kUnreachable;
+        names.kinds[i] = error == 0 ? static_cast<std::uint8_t>(IFTODT(target.st_mode))
+                                    : KindAfterFailure(error);
+    };
+    std::size_t done = 0;
+    for (bool slow = false; done < asked.size() && !slow;) {
+        const auto start = std::chrono::steady_clock::now();
+        std::size_t end = std::min(asked.size(), done + kTimedEntries);
+        for (; done < end; ++done) examine(asked[done]);
+        slow = std::chrono::steady_clock::now() - start >= kTimedEntries * kSlowAnswer;
     }
+    if (done == asked.size()) return;
+    std::span<const std::uint32_t> rest = std::span(asked).subspan(done);
+    std::vector<const char*> restNames(rest.size());
+    for (std::size_t k = 0; k < rest.size(); ++k)
+        restNames[k] = names.text.data() + names.starts[rest[k]];  // each ends in its NUL
+    std::vector<int> results(rest.size());
+    EntryKindsAtOnce(names.directory, restNames, results);
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        if (results[k] == kNotAsked)
+            examine(rest[k]);
+        else
+            names.kinds[rest[k]] = results[k] >= 0 ? static_cast<std::uint8_t>(results[k])
+                                                   : KindAfterFailure(-results[k]);
+    }
+}
+
+void FileSystem::EntryKindsAtOnce(const OwnedFd&, std::span<const char* const>,
+                                  std::span<int> results) {
+    std::fill(results.begin(), results.end(), kNotAsked);
+}
+
+void PosixFileSystem::EntryKindsAtOnce(const OwnedFd& directory, std::span<const char* const> names,
+                                       std::span<int> results) {
+    if (directory.Get() < 0) return FileSystem::EntryKindsAtOnce(directory, names, results);
+    KindsAtOnce(directory.Get(), names, results);
 }
 
 int FileSystem::StoredShortNames(const OwnedFd&, const std::string&, StoredNames& names) {
@@ -112,13 +180,14 @@ int PosixFileSystem::StoredShortNames(const OwnedFd& directory, const std::strin
     names = StoredNames();
     // Only the FAT driver is asked: another file system's driver (a FUSE one) might take the
     // request for one of its own.
-    struct statfs info {};
     if (directory.Get() < 0) return ENOTTY;
+    struct stat status {};
+    if (fstat(directory.Get(), &status) != 0) return errno;
+    if (!MayBeFat(status)) return ENOTTY;
+    struct statfs info {};
     if (fstatfs(directory.Get(), &info) != 0) return errno;
     if (info.f_type != MSDOS_SUPER_MAGIC) return ENOTTY;
     // The mount's options tell the charset of the names.
-    struct stat status {};
-    if (fstat(directory.Get(), &status) != 0) return errno;
     for (const MountEntry& mount : ParseMountInfo(ReadMountInfo())) {
         if (mount.major != major(status.st_dev) || mount.minor != minor(status.st_dev)) continue;
         if (std::string charset = FatNameCharset(mount); !charset.empty()) names.charset = charset;

@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/host/kinds_at_once.h"
 #include "platform/host/system_calls.h"
 
 namespace platform::host {
@@ -84,8 +86,12 @@ class FileSystem {
     // For each link and each entry of unknown kind (DT_LNK, DT_UNKNOWN) of `names`, listed from
     // the directory at `path`, the kind of what it leads to: DT_REG where the directory may be
     // read but not searched, kUnreachable where examining it fails otherwise. Nothing else is
-    // examined.
+    // examined. One at a time (EntryStatus) where that is quick, else all at once.
     virtual void ExamineKinds(const std::string& path, NameBlock& names);
+    // The kinds of the entries `names` of `directory` (a NameBlock's) asked at once, as
+    // KindsAtOnce gives them: kNotAsked for each entry not answered (here: every one).
+    virtual void EntryKindsAtOnce(const OwnedFd& directory, std::span<const char* const> names,
+                                  std::span<int> results);
     // The short names stored for the entries of the directory at `path`, asked of `directory`
     // (a NameBlock's) while it is open: on a FAT volume (vfat, msdos) the names the volume holds.
     // Returns 0, or an errno: ENOTTY where the file system stores none or does not tell.
@@ -120,6 +126,8 @@ class PosixFileSystem : public FileSystem {
     bool StoresShortNames(const std::string& path) override;
     int EntryStatus(const OwnedFd& directory, const std::string& path, std::string_view name,
                     struct stat& status) override;
+    void EntryKindsAtOnce(const OwnedFd& directory, std::span<const char* const> names,
+                          std::span<int> results) override;
     int StoredShortNames(const OwnedFd& directory, const std::string& path,
                          StoredNames& names) override;
     int VolumeAttributes(const OwnedFd& directory, const std::string& path, std::string_view name,

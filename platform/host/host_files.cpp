@@ -339,7 +339,9 @@ std::uint16_t HostFiles::FindFirst(std::string_view mask, std::uint8_t attribute
     search.attributes = attributes;
     search.reported = reported;
     search.root = walk.depth == 0;
-    search.readOnlyMount = fileSystem_.MountedReadOnly(walk.host);
+    // Over a network the mount's flags are a round trip: asked only for a caller that reads them.
+    search.readOnlyMount =
+        (reported & attr::kReadOnly) != 0 && fileSystem_.MountedReadOnly(walk.host);
     rec.handle = search.handle;
     rec.position = 0;
     searches_[search.handle % kSearchSlots] = std::move(search);

@@ -15,15 +15,8 @@
 #include "platform/machine.h"
 #include "platform/virtual/virtual_machine.h"
 
+namespace platform::host {
 namespace {
-
-using platform::DriveKind;
-using platform::host::ChildPrograms;
-using platform::host::EditorFiles;
-using platform::host::EditorStandIn;
-using platform::host::HostFiles;
-using platform::host::PosixFileSystem;
-namespace dos_error = platform::dos_error;
 
 class ChildProgramsTest : public ::testing::Test {
   protected:
@@ -279,3 +272,4 @@ TEST_F(EditorTest, NoEditorCannotBeRun) {
 }
 
 }  // namespace
+}  // namespace platform::host

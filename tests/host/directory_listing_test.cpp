@@ -15,14 +15,8 @@
 
 #include "support/short_name_list.h"
 
+namespace platform::host {
 namespace {
-
-using platform::DosName;
-using platform::host::DirectoryListing;
-using platform::host::GivenAliases;
-using platform::host::ListedEntry;
-using platform::host::NameBlock;
-using platform::host::StoredNames;
 
 // Many names that share a basis (so that tails of two and three digits are needed), 8.3 names
 // and their case twins, names with a long common beginning, UTF-8, dots and spaces.
@@ -206,3 +200,4 @@ TEST(DirectoryListing, ReportsWhatSortingTheWholeDirectoryGives) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -15,16 +15,8 @@
 #include "platform/host/editor_stand_in.h"
 #include "platform/host/host_files.h"
 
+namespace platform::host {
 namespace {
-
-using platform::DriveKind;
-using platform::host::ChildPrograms;
-using platform::host::DosCommandLines;
-using platform::host::DosEmulator;
-using platform::host::EditorStandIn;
-using platform::host::HostFiles;
-using platform::host::PosixFileSystem;
-namespace dos_error = platform::dos_error;
 
 TEST(DosCommandLines, TheProgramByItsFullPathAndTheTailAsTyped) {
     using Lines = std::vector<std::string>;
@@ -240,3 +232,4 @@ TEST_F(DosEmulatorTest, AProgramTheEmulatorMightTakeForAnotherIsNotRun) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -8,40 +8,39 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <filesystem>
 #include <map>
+#include <span>
+#include <thread>
 
 #include "host/temp_tree.h"
 #include "platform/dos_path.h"
 #include "platform/host/file_attributes.h"
 
+namespace platform::host {
 namespace {
 
-using platform::DosPath;
-using platform::DriveKind;
-using platform::SearchRec;
-using platform::host::Credentials;
-using platform::host::HostDrive;
-using platform::host::HostFiles;
-using platform::host::NameBlock;
-using platform::host::PosixFileSystem;
-namespace attr = platform::attr;
-namespace dos_error = platform::dos_error;
-
 // The real calls, with errors injected for chosen paths (an entry's by its path too), the listing
-// order reversed or its kinds left untold (as a network file system may), the listings and the
-// entries examined counted, time stamps aged so that a listing may be kept, short names (in a
-// charset) and attributes fed as a FAT volume's for chosen directories, and the user's
-// credentials set by the test.
+// order reversed or its kinds left untold (as a network file system may), names listed that are
+// gone when examined, each entry's status slow to come (as over a wire), the listings and the
+// entries examined counted (one at a time, and at once), time stamps aged so that a listing may be
+// kept, short names (in a charset) and attributes fed as a FAT volume's for chosen directories, and
+// the user's credentials set by the test.
 class SeamFileSystem : public PosixFileSystem {
   public:
     std::map<std::string, int> failures;
     bool reverseListings = false;
     bool unknownKinds = false;
-    bool agedStamps = false;  // every time stamp a minute older than it is
+    bool agedStamps = false;                  // every time stamp a minute older than it is
+    std::vector<std::string> vanished;        // listed, of unknown kind, but not there
+    std::chrono::microseconds entryDelay{0};  // after the first quickEntries
+    int quickEntries = 0;
     int listings = 0;
     std::atomic<int> entryStatusCalls = 0;
+    std::size_t askedAtOnce = 0;
+    int mountFlagsAsked = 0;
     // By directory: host name and stored short name of each entry.
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> storedNames;
     std::map<std::string, std::string> storedCharsets;     // by directory; UTF-8 unless given
@@ -58,6 +57,7 @@ class SeamFileSystem : public PosixFileSystem {
                 reversed.Add(names.Name(i), names.kinds[i]);
             names = std::move(reversed);
         }
+        for (const std::string& name : vanished) names.Add(name, DT_UNKNOWN);
         if (unknownKinds) std::fill(names.kinds.begin(), names.kinds.end(), DT_UNKNOWN);
         return error;
     }
@@ -72,10 +72,15 @@ class SeamFileSystem : public PosixFileSystem {
     }
     int EntryStatus(const platform::host::OwnedFd& directory, const std::string& path,
                     std::string_view name, struct stat& status) override {
-        ++entryStatusCalls;
+        if (++entryStatusCalls > quickEntries) std::this_thread::sleep_for(entryDelay);
         std::string entryPath = path + (path.back() == '/' ? "" : "/") + std::string(name);
         if (auto it = failures.find(entryPath); it != failures.end()) return it->second;
         return PosixFileSystem::EntryStatus(directory, path, name, status);
+    }
+    void EntryKindsAtOnce(const platform::host::OwnedFd& directory,
+                          std::span<const char* const> names, std::span<int> results) override {
+        askedAtOnce += names.size();
+        PosixFileSystem::EntryKindsAtOnce(directory, names, results);
     }
     int StoredShortNames(const platform::host::OwnedFd& directory, const std::string& path,
                          platform::host::StoredNames& names) override {
@@ -94,6 +99,10 @@ class SeamFileSystem : public PosixFileSystem {
         auto it = volumeAttributes.find(path + "/" + std::string(name));
         attributes = it == volumeAttributes.end() ? 0 : it->second;
         return 0;
+    }
+    bool MountedReadOnly(const std::string& path) override {
+        ++mountFlagsAsked;
+        return PosixFileSystem::MountedReadOnly(path);
     }
     bool StoresShortNames(const std::string& path) override {
         return storedNames.count(path) != 0 || PosixFileSystem::StoresShortNames(path);
@@ -177,19 +186,64 @@ TEST_F(HostFilesTest, OnlyTheBitsAskedForAreExamined) {
         SCOPED_TRACE(unknownKinds ? "kinds untold" : "kinds told");
         fs.unknownKinds = unknownKinds;
         fs.entryStatusCalls = 0;
+        fs.mountFlagsAsked = 0;
         std::map<std::string, int> found;
         SearchRec rec;
         auto files = Open();
         for (std::uint16_t e = files->FindFirst("*.*", 0x37, rec, attr::kDirectory); e == 0;
              e = files->FindNext(rec))
             found[std::string(rec.name.View())] = rec.attr & attr::kDirectory;
-        // The four links; without kinds every one of the twelve entries, once.
+        // The four links; without kinds every one of the twelve entries, once. Nor are the
+        // mount's flags asked.
         EXPECT_EQ(fs.entryStatusCalls, unknownKinds ? 12 : 4);
+        EXPECT_EQ(fs.mountFlagsAsked, 0);
         std::map<std::string, int> expected;
         for (auto [name, attributes] : List(*Open(), "*.*", 0x37))
             expected[name] = attributes & attr::kDirectory;
         EXPECT_EQ(found, expected);
     }
+}
+
+// Where the directory tells no kinds and each entry's status is slow to come, entries are
+// examined one at a time only till eight in a row were slow, the rest asked all at once: the same
+// listing as with the kinds told, an entry gone meanwhile left out.
+TEST_F(HostFilesTest, EntriesOfUnknownKindOnASlowFileSystemAreAskedAtOnce) {
+    for (int i = 0; i < 40; ++i) tree.File("more" + std::to_string(i) + ".txt");
+    tree.Dir("more dirs/one");
+    const int examined = 53;  // every entry, and the one listed but gone
+    // The browser's search, which asks only the directory bit: nothing but the kinds examined.
+    auto kinds = [&] {
+        std::map<std::string, int> found;
+        SearchRec rec;
+        auto files = Open();
+        for (std::uint16_t e = files->FindFirst("*.*", 0x37, rec, attr::kDirectory); e == 0;
+             e = files->FindNext(rec))
+            found[std::string(rec.name.View())] = rec.attr & attr::kDirectory;
+        return found;
+    };
+    const std::map<std::string, int> told = kinds();
+    fs.unknownKinds = true;
+    fs.vanished = {"gone.txt"};
+    fs.entryDelay = std::chrono::microseconds(100);
+    fs.entryStatusCalls = 0;
+    EXPECT_EQ(kinds(), told);
+    EXPECT_EQ(fs.askedAtOnce, examined - 8u);
+    // Those the kernel did not take are asked one by one after all.
+    EXPECT_GE(fs.entryStatusCalls, 8);
+    EXPECT_LE(fs.entryStatusCalls, examined);
+    // Quick at first (as where the kernel still knows some entries), then slow.
+    fs.quickEntries = 20;
+    fs.askedAtOnce = 0;
+    fs.entryStatusCalls = 0;
+    EXPECT_EQ(kinds(), told);
+    EXPECT_EQ(fs.askedAtOnce, examined - 24u);
+    // Quick answers: one at a time, the same listing.
+    fs.entryDelay = {};
+    fs.askedAtOnce = 0;
+    fs.entryStatusCalls = 0;
+    EXPECT_EQ(kinds(), told);
+    EXPECT_EQ(fs.askedAtOnce, 0u);
+    EXPECT_EQ(fs.entryStatusCalls, examined);
 }
 
 // The directory just left is kept: ".." reads nothing, until the directory changes.
@@ -774,3 +828,4 @@ TEST_F(HostFilesTest, DriveProbes) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -9,11 +9,8 @@
 
 #include "host/temp_tree.h"
 
+namespace platform::host {
 namespace {
-
-using platform::host::LinkTarget;
-using platform::host::ReadWholeFile;
-using platform::host::WorkingDirectory;
 
 TEST(HostIo, AFileComesBackWholeOrNotAtAll) {
     TempTree tree;
@@ -54,3 +51,4 @@ TEST(HostIo, LongLinkTargetsAndDirectoriesComeBackWhole) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -13,12 +13,8 @@
 #include "platform/host/host_files.h"
 #include "platform/host/program_kinds.h"
 
+namespace platform::host {
 namespace {
-
-using platform::DriveKind;
-using platform::host::HostFiles;
-using platform::host::PosixFileSystem;
-using platform::host::ProgramKind;
 
 TEST(HostPrograms, ARegularFileTheUserMayExecute) {
     if (getuid() != 0) GTEST_SKIP() << "needs root to ask as another user";
@@ -175,3 +171,4 @@ TEST(DosPrograms, TheFileSystemTypeComesFromTheMountTable) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -8,12 +8,8 @@
 
 #include "platform/keys.h"
 
+namespace platform::host {
 namespace {
-
-using platform::host::InputEvent;
-using platform::host::kEscTimeout;
-using platform::host::KeyDecoder;
-using platform::host::MouseReport;
 
 // What the bytes decode to as key words, fed at once and then given all the time they need.
 std::vector<std::uint16_t> Keys(KeyDecoder& decoder, std::string_view bytes) {
@@ -303,3 +299,4 @@ TEST(KeyDecoderTest, MouseReportsInSgrAndX10Form) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -3,10 +3,8 @@
 
 #include "platform/dos_path.h"
 
+namespace platform::host {
 namespace {
-
-using platform::MatchesAttributes;
-using platform::MatchesMask;
 
 struct MaskCase {
     const char* mask;
@@ -72,3 +70,4 @@ TEST(MaskMatch, SearchAttributes) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -10,15 +10,8 @@
 #include "platform/host/host_files.h"
 #include "platform/host/mount_table.h"
 
+namespace platform::host {
 namespace {
-
-using platform::SearchRec;
-using platform::host::BuildDriveTable;
-using platform::host::HostFiles;
-using platform::host::MountProbes;
-using platform::host::MountSource;
-using platform::host::ParseMountInfo;
-using platform::host::PosixFileSystem;
 
 // A mount table the test rewrites; a change is reported once, as the kernel does.
 struct ScriptedMounts : MountSource {
@@ -127,3 +120,4 @@ TEST_F(MountChanges, TheCurrentDriveStaysWhenItIsUnmounted) {
 }
 
 }  // namespace
+}  // namespace platform::host

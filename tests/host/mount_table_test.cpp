@@ -5,13 +5,8 @@
 
 #include <set>
 
+namespace platform::host {
 namespace {
-
-using platform::DriveKind;
-using platform::host::BuildDriveTable;
-using platform::host::HostDrive;
-using platform::host::MountProbes;
-using platform::host::ParseMountInfo;
 
 constexpr const char* kMountInfo =
     "22 28 0:21 / /proc rw,relatime shared:12 - proc proc rw\n"
@@ -195,3 +190,4 @@ TEST(FatNameCharset, FollowsTheMountsOptions) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -6,11 +6,9 @@
 
 #include <string>
 
+namespace platform::host {
 namespace {
 
-using platform::MouseDriver;
-using platform::host::MouseInput;
-using platform::host::MouseReport;
 using Action = MouseReport::Action;
 
 MouseReport Report(Action action, int column, int row, int button = 0, int wheel = 0) {
@@ -171,3 +169,4 @@ TEST(MouseInputTest, TheWheelMovesThePointerTwoRowsANotch) {
 }
 
 }  // namespace
+}  // namespace platform::host

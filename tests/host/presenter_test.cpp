@@ -10,13 +10,9 @@
 #include "platform/text_codec.h"
 #include "support/vt_grid.h"
 
+namespace platform::host {
 namespace {
 
-using platform::Pc;
-using platform::host::GlyphTable;
-using platform::host::Presenter;
-using platform::host::ScreenPlacement;
-using platform::host::TerminalSize;
 using test_support::VtGrid;
 
 // PC colour number to the ANSI colour a terminal shows for it: black, blue, green, cyan, red,
@@ -488,3 +484,4 @@ TEST(GlyphTableTest, ASingleByteLocaleUsesItsOwnCharacters) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -18,14 +18,10 @@
 #include "shell/keyboard_handover.h"
 #include "support/machine_test.h"
 
+namespace platform::host {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::host::CommandLineWord;
-using platform::host::FitsOnCommandLine;
-using platform::host::HandOverFileResult;
-using platform::host::QuoteForAnyShell;
-using platform::host::WriteHandOverFile;
 
 std::string Contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -281,3 +277,4 @@ TEST_F(TypedTextTest, FollowsTheRingAcrossItsEnd) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -10,12 +10,8 @@
 #include "platform/host/directory_listing.h"
 #include "support/short_name_list.h"
 
+namespace platform::host {
 namespace {
-
-using platform::host::DirectoryListing;
-using platform::host::NameBlock;
-
-using platform::host::StoredNames;
 
 // A directory's names as its listing reads them, kinds untold.
 NameBlock Block(const std::vector<std::string>& names) {
@@ -287,3 +283,4 @@ TEST(ShortNames, OnlyAsciiEightDotThreeNamesWithFewLettersGoByTheirTwins) {
 }
 
 }  // namespace
+}  // namespace platform::host

@@ -5,12 +5,8 @@
 
 #include "support/pty_run.h"
 
+namespace platform::host {
 namespace {
-
-using platform::host::Answers;
-using platform::host::LookUpTerminal;
-using platform::host::QuestionsFor;
-using platform::host::TakeAnswers;
 
 // Alone: sixteen colours, the cursor's style, then the attributes, which come last. Inside GNU
 // screen each colour and the attributes in a passthrough of their own (screen does not hand a
@@ -125,3 +121,4 @@ TEST(TerminalAnswersTest, TheTerminalGetsBackWhatItReportedAndKeysAreKept) {
 }
 
 }  // namespace
+}  // namespace platform::host

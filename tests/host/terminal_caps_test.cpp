@@ -3,13 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace platform::host {
 namespace {
-
-using platform::host::CheckDisplay;
-using platform::host::InGnuScreenWindow;
-using platform::host::LookUpTerminal;
-using platform::host::NoColourAdvice;
-using platform::host::TerminalFamily;
 
 TEST(TerminalCapsTest, FamiliesColoursAndMouseFromTerm) {
     struct Case {
@@ -219,3 +214,4 @@ TEST(TerminalCapsTest, NoColourAdviceNamesWhatIsMissing) {
 }
 
 }  // namespace
+}  // namespace platform::host

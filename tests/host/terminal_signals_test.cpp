@@ -20,10 +20,10 @@
 
 #include "platform/host/terminal.h"
 
+namespace platform::host {
 namespace {
 
 namespace signals = platform::host::signals;
-using platform::host::Terminal;
 
 struct TerminalRun {
     int status = -1;
@@ -145,3 +145,4 @@ TEST(TerminalSignalsTest, TheDrainEndsAtTheAttributesAnswerAndKeepsTheKeysBefore
 }
 
 }  // namespace
+}  // namespace platform::host

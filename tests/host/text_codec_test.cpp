@@ -10,9 +10,9 @@
 
 #include "platform/host/locale_text.h"
 
+namespace platform::host {
 namespace {
 
-using platform::DecodeUtf8;
 using Kind = platform::Utf8Sequence::Kind;
 
 // The character type of the locale set for the test's scope.
@@ -163,3 +163,4 @@ TEST(LocaleText, TheLocalesCharsetFollowsAChangeOfLocale) {
 }
 
 }  // namespace
+}  // namespace platform::host
