@@ -87,7 +87,6 @@ void SelectFrom(std::span<SortKey> keys, std::size_t count, const NameBlock& nam
 
 // The first pick of a run: the browser's page of 512 entries and the few it passes over.
 constexpr std::size_t kFirstPick = 1024;
-constexpr std::size_t kGrowth = 8;
 
 }  // namespace
 
@@ -95,8 +94,9 @@ void SortedRun::SortFirst(std::size_t count, std::vector<std::uint32_t>& indexes
                           const NameBlock& names) {
     if (count <= sorted || sorted == Size()) return;
     std::size_t rest = Size() - sorted;
-    std::size_t pick = std::max({count - sorted, kFirstPick, (kGrowth - 1) * sorted});
-    // Picking out most of the rest costs what sorting it all does.
+    // A search that reads on past the first pick reads the whole directory (a pattern, a
+    // lookup): the rest is sorted at once. Picking out most of it costs that too.
+    std::size_t pick = sorted == 0 ? std::max(count, kFirstPick) : rest;
     if (pick >= rest / 2) pick = rest;
     std::vector<SortKey> keys(rest);
     const std::uint32_t* from = indexes.data() + begin + sorted;

@@ -18,8 +18,8 @@ struct SortedRun {
     std::uint32_t sorted = 0;
 
     std::size_t Size() const { return end - begin; }
-    // At least the run's first `count` in order. The sorted front grows several times over at
-    // each step, so that asking for one more at a time costs no more than one sort.
+    // At least the run's first `count` in order: first a page's worth of them picked out, then
+    // the whole rest, so that asking for one more at a time costs no more than one sort.
     void SortFirst(std::size_t count, std::vector<std::uint32_t>& indexes, const NameBlock& names);
 };
 
