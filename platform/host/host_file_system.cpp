@@ -138,10 +138,10 @@ void FileSystem::ExamineKinds(const std::string& path, NameBlock& names) {
     };
     std::size_t done = 0;
     for (bool slow = false; done < asked.size() && !slow;) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Now();
         std::size_t end = std::min(asked.size(), done + kTimedEntries);
         for (; done < end; ++done) examine(asked[done]);
-        slow = std::chrono::steady_clock::now() - start >= kTimedEntries * kSlowAnswer;
+        slow = Now() - start >= kTimedEntries * kSlowAnswer;
     }
     if (done == asked.size()) return;
     std::span<const std::uint32_t> rest = std::span(asked).subspan(done);
@@ -157,6 +157,10 @@ void FileSystem::ExamineKinds(const std::string& path, NameBlock& names) {
             names.kinds[rest[k]] = results[k] >= 0 ? static_cast<std::uint8_t>(results[k])
                                                    : KindAfterFailure(-results[k]);
     }
+}
+
+std::chrono::steady_clock::time_point FileSystem::Now() {
+    return std::chrono::steady_clock::now();
 }
 
 void FileSystem::EntryKindsAtOnce(const OwnedFd&, std::span<const char* const>,

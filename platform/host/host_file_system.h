@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -88,6 +89,8 @@ class FileSystem {
     // read but not searched, kUnreachable where examining it fails otherwise. Nothing else is
     // examined. One at a time (EntryStatus) where that is quick, else all at once.
     virtual void ExamineKinds(const std::string& path, NameBlock& names);
+    // The time by which ExamineKinds tells how quickly entries are answered.
+    virtual std::chrono::steady_clock::time_point Now();
     // The kinds of the entries `names` of `directory` (a NameBlock's) asked at once, as
     // KindsAtOnce gives them: kNotAsked for each entry not answered (here: every one).
     virtual void EntryKindsAtOnce(const OwnedFd& directory, std::span<const char* const> names,

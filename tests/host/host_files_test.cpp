@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <map>
 #include <span>
-#include <thread>
 
 #include "host/temp_tree.h"
 #include "platform/dos_path.h"
@@ -35,7 +34,8 @@ class SeamFileSystem : public PosixFileSystem {
     bool unknownKinds = false;
     bool agedStamps = false;                  // every time stamp a minute older than it is
     std::vector<std::string> vanished;        // listed, of unknown kind, but not there
-    std::chrono::microseconds entryDelay{0};  // after the first quickEntries
+    std::chrono::microseconds entryDelay{0};  // after the first quickEntries, on the clock
+    std::chrono::steady_clock::time_point clock;
     int quickEntries = 0;
     int listings = 0;
     std::atomic<int> entryStatusCalls = 0;
@@ -72,7 +72,7 @@ class SeamFileSystem : public PosixFileSystem {
     }
     int EntryStatus(const platform::host::OwnedFd& directory, const std::string& path,
                     std::string_view name, struct stat& status) override {
-        if (++entryStatusCalls > quickEntries) std::this_thread::sleep_for(entryDelay);
+        if (++entryStatusCalls > quickEntries) clock += entryDelay;
         std::string entryPath = path + (path.back() == '/' ? "" : "/") + std::string(name);
         if (auto it = failures.find(entryPath); it != failures.end()) return it->second;
         return PosixFileSystem::EntryStatus(directory, path, name, status);
@@ -108,6 +108,8 @@ class SeamFileSystem : public PosixFileSystem {
         return storedNames.count(path) != 0 || PosixFileSystem::StoresShortNames(path);
     }
     Credentials User() override { return user; }
+    // Only the entries' delays pass, so that a loaded machine cannot make quick answers slow.
+    std::chrono::steady_clock::time_point Now() override { return clock; }
 };
 
 class HostFilesTest : public ::testing::Test {
