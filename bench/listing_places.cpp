@@ -134,15 +134,20 @@ class Session {
     std::unique_ptr<platform::Machine> machine_;
 };
 
+// Enter -> list timed in a new session started in dir; called and left with the timing paused,
+// so that making and ending the session are not timed.
+void TimeEnterAndList(benchmark::State& state, const Place& place, const std::string& dir) {
+    auto session = std::make_unique<Session>(place.root, dir);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(EnterAndList());
+    state.PauseTiming();
+}
+
 void EnterToList(benchmark::State& state, Place place, int count) {
     std::string dir = place.root + "/n" + std::to_string(count);
     for (auto _ : state) {
         state.PauseTiming();
-        auto session = std::make_unique<Session>(place.root, dir);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(EnterAndList());
-        state.PauseTiming();
-        session.reset();
+        TimeEnterAndList(state, place, dir);
         state.ResumeTiming();
     }
 }
@@ -159,11 +164,7 @@ void EnterToListLater(benchmark::State& state, Place place, int count) {
             EnterAndList();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        auto session = std::make_unique<Session>(place.root, dir);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(EnterAndList());
-        state.PauseTiming();
-        session.reset();
+        TimeEnterAndList(state, place, dir);
         state.ResumeTiming();
     }
 }

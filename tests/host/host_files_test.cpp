@@ -149,6 +149,16 @@ class HostFilesTest : public ::testing::Test {
         return found;
     }
 
+    // The browser's search, which asks only the directory bit: each name with that bit.
+    static std::map<std::string, int> DirectoryBits(HostFiles& files) {
+        std::map<std::string, int> found;
+        SearchRec rec;
+        for (std::uint16_t e = files.FindFirst("*.*", 0x37, rec, attr::kDirectory); e == 0;
+             e = files.FindNext(rec))
+            found[std::string(rec.name.View())] = rec.attr & attr::kDirectory;
+        return found;
+    }
+
     static std::string CurrentDir(HostFiles& files) {
         DosPath dir;
         files.GetCurrentDir(0, dir);
@@ -189,12 +199,7 @@ TEST_F(HostFilesTest, OnlyTheBitsAskedForAreExamined) {
         fs.unknownKinds = unknownKinds;
         fs.entryStatusCalls = 0;
         fs.mountFlagsAsked = 0;
-        std::map<std::string, int> found;
-        SearchRec rec;
-        auto files = Open();
-        for (std::uint16_t e = files->FindFirst("*.*", 0x37, rec, attr::kDirectory); e == 0;
-             e = files->FindNext(rec))
-            found[std::string(rec.name.View())] = rec.attr & attr::kDirectory;
+        std::map<std::string, int> found = DirectoryBits(*Open());
         // The four links; without kinds every one of the twelve entries, once. Nor are the
         // mount's flags asked.
         EXPECT_EQ(fs.entryStatusCalls, unknownKinds ? 12 : 4);
@@ -214,15 +219,7 @@ TEST_F(HostFilesTest, EntriesOfUnknownKindOnASlowFileSystemAreAskedAtOnce) {
     tree.Dir("more dirs/one");
     const int examined = 53;  // every entry, and the one listed but gone
     // The browser's search, which asks only the directory bit: nothing but the kinds examined.
-    auto kinds = [&] {
-        std::map<std::string, int> found;
-        SearchRec rec;
-        auto files = Open();
-        for (std::uint16_t e = files->FindFirst("*.*", 0x37, rec, attr::kDirectory); e == 0;
-             e = files->FindNext(rec))
-            found[std::string(rec.name.View())] = rec.attr & attr::kDirectory;
-        return found;
-    };
+    auto kinds = [&] { return DirectoryBits(*Open()); };
     const std::map<std::string, int> told = kinds();
     fs.unknownKinds = true;
     fs.vanished = {"gone.txt"};
